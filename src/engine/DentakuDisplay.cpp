@@ -1,0 +1,392 @@
+#include "DentakuDisplay.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "Faults.h"
+
+namespace kobarin {
+
+int TextLength(std::string_view text) {
+  int n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale& locale) {
+  if (separator == TSeparator::spJp)
+    return digits <= 9 ? "-8億8888万8888_" : "-888兆8888億8888万8888_";
+  const std::string eights(digits, '8');
+  std::string body = eights;
+  if (separator == TSeparator::spThousand) {
+    body.clear();
+    for (int i = 0; i < digits; ++i) {
+      if (i > 0 && (digits - i) % 3 == 0) body += locale.thousandSep;
+      body += '8';
+    }
+  }
+  return "-" + body + locale.decimalSep;
+}
+
+bool DentakuHost::ExponentTextFits(const std::string& text, TSeparator separator,
+                                   const NumberLocale& locale) {
+  return TextLength(text) < TextLength(NumberTemplate(15, separator, locale));
+}
+
+TDentakuDisplay::TDentakuDisplay(DentakuHost* host)
+    : host_(host ? host : &defaultHost_), texts_(&JapaneseKeyTexts()) {
+  rng_.seed(static_cast<std::uint32_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  caption_ = "0" + locale_.decimalSep;
+  VariableClear();
+}
+
+void TDentakuDisplay::SetHost(DentakuHost* host) {
+  host_ = host ? host : &defaultHost_;
+}
+
+void TDentakuDisplay::SetTexts(const KeyTexts* texts) {
+  texts_ = texts ? texts : &JapaneseKeyTexts();
+  StrKeyList.reset();
+}
+
+DKCode TDentakuDisplay::StrToDKCode(std::string_view s) {
+  if (!StrKeyList) StrKeyList = std::make_unique<KeyNameList>(*texts_);
+  return StrKeyList->Find(s);
+}
+
+std::string TDentakuDisplay::StrToNumericalStr(std::string_view text, int pre) {
+  bool beeped = false;
+  std::string r = kobarin::StrToNumericalStr(text, pre, locale_, &beeped);
+  if (beeped) host_->Beep();
+  return r;
+}
+
+void TDentakuDisplay::InpDentakuKey(DKCode key) {
+  if (CalcOrder != TCalcOrder::clFormula &&
+      (caption_.find(texts_->errorText) != std::string::npos || std::isnan(FValueExt))) {
+    if (key >= dk::Clear && key <= dk::CEC) {
+      VariableClear();
+    } else {
+      host_->ErrorBeep();
+    }
+    return;
+  }
+  // The key history moves on whatever happens to the key, faults included.
+  struct ShiftKeys {
+    TDentakuDisplay& d;
+    DKCode key;
+    ~ShiftKeys() {
+      d.Key4 = d.Key3;
+      d.Key3 = d.Key2;
+      d.Key2 = key;
+    }
+  } shift{*this, key};
+  try {
+    switch (CalcOrder) {
+      case TCalcOrder::Common:
+        CommonKey(key);
+        break;
+      case TCalcOrder::InfixNotation:
+        InfixKey(key);
+        break;
+      case TCalcOrder::clFormula:
+        FormulaKey(key);
+        break;
+    }
+  } catch (const SilentAbort&) {
+  }
+}
+
+void TDentakuDisplay::CheckValue(Value& v) {
+  if (std::isnan(v)) {
+    host_->ErrorBeep();
+    caption_ = texts_->errorText;
+    host_->OnChange();
+    throw SilentAbort{};
+  }
+  if (!SmallValue && std::fabs(v) < std::pow(10.0L, 1 - FPrecision)) v = 0;
+}
+
+void TDentakuDisplay::ShowFault(const std::string& text) {
+  caption_ = text;
+  host_->OnChange();
+}
+
+void TDentakuDisplay::VariableClear() {
+  SelItem = 0;
+  SelLengthItem = 0;
+  SetParenCount(0);
+  SetValueExt(0);
+  Hienza = 0;
+  Enza = 0;
+  SetvalGT(0);
+  Sign = TSign::None;
+  TisuClear = false;
+  PointVariable = TPointVariable::PoHienza;
+  StIn_.clear();
+  if (CalcOrder != TCalcOrder::clFormula) StIn_.push_back({"0", 2});
+  host_->OnChange();
+}
+
+void TDentakuDisplay::SetValueExt(Value v) {
+  CheckValue(v);
+  const std::string& sep = locale_.decimalSep;
+  std::string str = SmallValue ? FormatGeneral(v, 18, locale_) : FormatFixed(v, 18, 18, locale_);
+  if (str.find('E') == std::string::npos) {
+    if (str.find(sep) == std::string::npos) str += sep;
+    while (!str.empty() && str.back() == '0') str.pop_back();
+    if (str.empty() || str == "0" + sep) str = "0";
+  }
+  FValueExt = StrToFloat(str, locale_);
+  FValueStr = std::move(str);
+
+  std::string text;
+  const Value mag = std::fabs(FValueExt);
+  if (mag >= std::pow(10.0L, FPrecision) || Emode ||
+      (SmallValue &&
+       FormatGeneral(FValueExt, FPrecision, locale_).find('E') != std::string::npos)) {
+    const int lowest = FPrecision <= 3 ? FPrecision : 3;
+    for (int n = FPrecision; n >= lowest; --n) {
+      text = FormatExponent(FValueExt, n, locale_);
+      size_t e = text.find('E');
+      size_t z = e;
+      while (z > 0 && text[z - 1] == '0') --z;
+      text.erase(z, e - z);
+      e = z;
+      if (e >= sep.size() && text.compare(e - sep.size(), sep.size(), sep) == 0) {
+        text.erase(e - sep.size(), sep.size());
+        e -= sep.size();
+      }
+      if (e + 1 < text.size() && text[e + 1] == '+') text.erase(e + 1, 1);
+      if (host_->ExponentTextFits(text, FSeparator, locale_)) break;
+    }
+  } else {
+    switch (FSeparator) {
+      case TSeparator::spNone:
+        text = FormatFixed(FValueExt, FPrecision, FPrecision - 1, locale_);
+        break;
+      case TSeparator::spThousand:
+        text = FormatNumber(FValueExt, FPrecision, FPrecision - 1, locale_);
+        break;
+      case TSeparator::spJp:
+        text = kobarin::FloatToJpSeparator(FValueExt, FPrecision, FPrecision - 1, locale_);
+        break;
+    }
+    if (text.find('E') == std::string::npos) {
+      while (!text.empty() && text.back() == '0') text.pop_back();
+      if (text.find(sep) == std::string::npos) text += sep;
+    }
+  }
+  caption_ = std::move(text);
+  host_->OnChange();
+}
+
+void TDentakuDisplay::SetValueStr(std::string_view input) {
+  const std::string& sep = locale_.decimalSep;
+  std::string str = StrToNumericalStr(input, FPrecision);
+  Value v = 0;
+  if (!TryEntryToFloat(str, v, locale_)) throw ConvertFault(str);
+  FValueStr = str;
+  FValueExt = v;
+  CheckValue(FValueExt);
+
+  std::string text;
+  if (size_t e = str.find('E'); e != std::string::npos) {
+    text = str;
+    if (text.compare(1, sep.size(), sep) == 0) {
+      size_t z = e;
+      while (z > 0 && text[z - 1] == '0') --z;
+      text.erase(z, e - z);
+      e = z;
+      if (e >= sep.size() && text.compare(e - sep.size(), sep.size(), sep) == 0) {
+        text.erase(e - sep.size(), sep.size());
+        e -= sep.size();
+      }
+      if (e + 1 < text.size() && text[e + 1] == '+') text.erase(e + 1, 1);
+    }
+  } else {
+    const size_t p = str.find(sep);
+    const int d = p == std::string::npos ? 0 : TextLength(str.substr(p + sep.size()));
+    switch (FSeparator) {
+      case TSeparator::spNone:
+        text = FormatFixed(FValueExt, 18, d, locale_);
+        break;
+      case TSeparator::spThousand:
+        text = FormatNumber(FValueExt, 18, d, locale_);
+        break;
+      case TSeparator::spJp:
+        text = kobarin::FloatToJpSeparator(FValueExt, 18, d, locale_);
+        break;
+    }
+    if (text.find(sep) == std::string::npos) text += sep;
+  }
+  if (CalcOrder == TCalcOrder::InfixNotation) {
+    if (!StIn_.empty() && StIn_.back().tag == 2) {
+      StIn_.back().text = FValueStr;
+    } else {
+      StIn_.push_back({FValueStr, 2});
+    }
+  }
+  caption_ = std::move(text);
+  host_->OnChange();
+}
+
+void TDentakuDisplay::SetPrecision(int p) {
+  FPrecision = p < 2 ? 2 : (p > 18 ? 18 : p);
+  CheckValue(FValueExt);
+}
+
+void TDentakuDisplay::SetSeparator(TSeparator s) {
+  FSeparator = s;
+  Redisplay();
+}
+
+void TDentakuDisplay::SetParenCount(int n) {
+  FParenCount = n;
+  host_->OnParenCountChange(n);
+}
+
+namespace {
+
+// Memory and grand total keep 18 significant digits and drop what the display
+// cannot show.
+Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& loc) {
+  Value r = v;
+  if (std::isfinite(v)) TryStrToFloat(FormatGeneral(v, 18, loc), r, loc);
+  if (!smallValue && std::fabs(r) <= std::pow(10.0L, 1 - precision)) r = 0;
+  return r;
+}
+
+}  // namespace
+
+void TDentakuDisplay::SetMemory(Value v) {
+  FMemory = MemoryValue(v, SmallValue, FPrecision, locale_);
+  host_->OnMemoryChange(FMemory);
+}
+
+void TDentakuDisplay::SetvalGT(Value v) {
+  FvalGT = MemoryValue(v, SmallValue, FPrecision, locale_);
+  host_->OnMemoryChange(FMemory);
+}
+
+Value TDentakuDisplay::RoundResult(Value x) const {
+  if (RoundF || SmallValue) return x;
+  return RoundValue(x, RoundMode, RoundToRange, FPrecision);
+}
+
+void TDentakuDisplay::InpValue(Value v) {
+  try {
+    SetValueExt(v);
+    if (CalcOrder == TCalcOrder::InfixNotation) {
+      if (!StIn_.empty() && StIn_.back().tag == 2) {
+        StIn_.back().text = FValueStr;
+      } else {
+        StIn_.push_back({FValueStr, 2});
+      }
+    }
+  } catch (const SilentAbort&) {
+    return;
+  }
+  InpDentakuKey(0);
+}
+
+// ---- Number entry, shared by the common and infix modes ----
+
+void TDentakuDisplay::EnterChar(const std::string& c) {
+  if (TisuClear) {
+    FValueStr.clear();
+    TisuClear = false;
+  }
+  if (FValueStr.empty() && c == locale_.decimalSep) {
+    SetValueStr("0" + c);
+    return;
+  }
+  const std::string candidate = FValueStr + c;
+  Value v;
+  if (!TryEntryToFloat(candidate, v, locale_)) {
+    host_->Beep();
+    return;
+  }
+  SetValueStr(candidate);
+}
+
+void TDentakuDisplay::NumberEntry(DKCode key) {
+  if (key >= dk::Digit0 && key <= dk::Digit9) {
+    EnterChar(std::string(1, static_cast<char>('0' + key - dk::Digit0)));
+  } else if (key == dk::DoubleZero || key == dk::TripleZero) {
+    for (int i = key == dk::DoubleZero ? 2 : 3; i > 0; --i) EnterChar("0");
+  } else if (key == dk::Decimal) {
+    EnterChar(locale_.decimalSep);
+  } else if (key == dk::E) {
+    EnterChar("E");
+  }
+}
+
+void TDentakuDisplay::BackSpace() {
+  if (FValueStr == "0") host_->Beep();
+  if (TisuClear) {
+    host_->Beep();
+    return;
+  }
+  std::string rest = FValueStr;
+  const std::string& sep = locale_.decimalSep;
+  if (rest.size() >= sep.size() && rest.compare(rest.size() - sep.size(), sep.size(), sep) == 0) {
+    rest.resize(rest.size() - sep.size());
+  } else if (!rest.empty()) {
+    size_t n = rest.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) --n;
+    rest.resize(n);
+  }
+  SetValueStr(rest);
+}
+
+bool TDentakuDisplay::InExponentEntry() const {
+  return !TisuClear && FValueStr.find('E') != std::string::npos;
+}
+
+void TDentakuDisplay::ToggleExponentSign() {
+  std::string s = FValueStr;
+  if (size_t m = s.find("E-"); m != std::string::npos) {
+    s.erase(m + 1, 1);
+  } else if (size_t p = s.find("E+"); p != std::string::npos) {
+    s[p + 1] = '-';
+  } else {
+    s.insert(s.find('E') + 1, "-");
+  }
+  SetValueStr(s);
+}
+
+void TDentakuDisplay::HistoryStep(DKCode key) {
+  if (!CalcList) return;
+  const int count = CalcList->ItemCount();
+  int& cursor = CalcList->Tag;
+  switch (key) {
+    case dk::Equal:
+      cursor = count - 1;
+      return;
+    case dk::FirstRec:
+      cursor = 0;
+      break;
+    case dk::LastRec:
+      cursor = count - 1;
+      break;
+    case dk::Pred:
+      --cursor;
+      break;
+    case dk::Succ:
+      ++cursor;
+      break;
+    default:
+      return;
+  }
+  if (cursor < 0) cursor = 0;
+  if (cursor > count - 1) cursor = count - 1;
+  if (count > 0) {
+    SetValueExt(CalcList->ItemValue(cursor));
+    // The formula mode also takes the item's expression (with the formula line).
+  }
+}
+
+}  // namespace kobarin

@@ -1,0 +1,185 @@
+// TDentakuDisplay: the calculator. It owns the value on display, the registers of
+// the calculation in progress, memory, grand total and the token list, takes key
+// codes through InpDentakuKey and reports to its host. No toolkit dependency: the
+// host draws Caption() and the formula line and supplies beeps and text widths.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KeyCodes.h"
+#include "NumberFormat.h"
+#include "Types.h"
+
+namespace kobarin {
+
+// One token of the infix and formula modes: text and tag
+// (0 operator, 1 parenthesis, 2 value, 3 function).
+struct Token {
+  std::string text;
+  int tag = 0;
+  bool operator==(const Token&) const = default;
+};
+using TokenList = std::vector<Token>;
+
+// What the component needs from the window that shows it. Every method has a
+// harmless default, so an unassigned event is simply skipped.
+class DentakuHost {
+ public:
+  virtual ~DentakuHost() = default;
+  virtual void Beep() {}       // a refused key
+  virtual void ErrorBeep() {}  // the "Error." state
+  virtual void OnChange() {}
+  virtual void OnMemoryChange(Value /*memory*/) {}
+  virtual void OnParenCountChange(int /*count*/) {}
+  virtual void OnCommonCalculate(Value /*tisu*/, Value /*enza*/, Value /*hienza*/,
+                                 std::uint16_t /*code*/, TOutSign /*outSign*/) {}
+  virtual void OnInfixCalculate(Value /*tisu*/, const TokenList& /*expression*/) {}
+  // Whether an exponent text fits the value panel. The default counts one unit per
+  // character against the widest 15-digit number of the current grouping.
+  virtual bool ExponentTextFits(const std::string& text, TSeparator separator,
+                                const NumberLocale& locale);
+};
+
+// The history list the browsing keys walk through; Tag is the browsing cursor.
+class CalcListSource {
+ public:
+  virtual ~CalcListSource() = default;
+  virtual int ItemCount() const = 0;
+  virtual Value ItemValue(int index) const = 0;
+  virtual std::string ItemCaption(int index) const = 0;
+  int Tag = 0;
+};
+
+// The widest number of `digits` digits in a grouping, which sizes the display.
+std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale& locale);
+// Characters (code points) of a UTF-8 text.
+int TextLength(std::string_view text);
+
+// The pending operation on X (left) and Y (right), and its percent variant.
+Value SignCalc(TSign sign, Value x, Value y);
+Value PercentCalc(TSign sign, Value x, Value y);
+
+class TDentakuDisplay {
+ public:
+  explicit TDentakuDisplay(DentakuHost* host = nullptr);
+  TDentakuDisplay(const TDentakuDisplay&) = delete;
+  TDentakuDisplay& operator=(const TDentakuDisplay&) = delete;
+
+  // The one entry for key codes. Math and syntax faults propagate (EngineFault);
+  // a silent abort is swallowed here.
+  void InpDentakuKey(DKCode key);
+  void VariableClear();
+  // Store and show a value or a typed number text. May throw SilentAbort when the
+  // value is NaN ("Error." is then shown) and ConvertFault for an infinite value.
+  void SetValueExt(Value v);
+  void SetValueStr(std::string_view text);
+  // Enters a value as if it had been typed.
+  void InpValue(Value v);
+  // Shows a fault text ("Error.", "Syntax Error.") the host caught.
+  void ShowFault(const std::string& text);
+  Value RoundResult(Value x) const;
+
+  // Name operations.
+  std::string DKCodeToStr(DKCode code, int fmt) const {
+    return kobarin::DKCodeToStr(code, fmt, *texts_);
+  }
+  std::string DKCodeToHint(DKCode code) const { return kobarin::DKCodeToHint(code, *texts_); }
+  DKCode StrToDKCode(std::string_view s);
+  std::string StrToNumericalStr(std::string_view text, int pre);
+  std::string FloatToJpSeparator(Value v, int precision, int digits) const {
+    return kobarin::FloatToJpSeparator(v, precision, digits, locale_);
+  }
+
+  // Properties.
+  const std::string& Caption() const { return caption_; }
+  Value ValueExt() const { return FValueExt; }
+  const std::string& ValueStr() const { return FValueStr; }
+  int Precision() const { return FPrecision; }
+  void SetPrecision(int p);
+  TSeparator Separator() const { return FSeparator; }
+  void SetSeparator(TSeparator s);
+  Value Memory() const { return FMemory; }
+  void SetMemory(Value v);
+  Value valGT() const { return FvalGT; }
+  void SetvalGT(Value v);
+  int ParenCount() const { return FParenCount; }
+  void SetParenCount(int n);
+  const TokenList& StIn() const { return StIn_; }
+
+  bool SmallValue = false;
+  bool Emode = false;
+  Value Ans = 0;
+  Value TaxRates = 0.08L;
+  Value TaxRates2 = 0.10L;
+  TAngleUnit AngleUnit = TAngleUnit::Deg;
+  TRoundMode RoundMode = TRoundMode::JIS;
+  int RoundToRange = 2;
+  bool RoundF = true;
+  TCalcOrder CalcOrder = TCalcOrder::Common;
+  CalcListSource* CalcList = nullptr;
+
+  // Registers (visible for the host's history and for tests).
+  Value Hienza = 0;
+  Value Enza = 0;
+  TSign Sign = TSign::None;
+  TPointVariable PointVariable = TPointVariable::PoHienza;
+  DKCode Key2 = 0, Key3 = 0, Key4 = 0;
+  bool TisuClear = false;
+  Value OriginalValue = 0;
+  int SelItem = 0;
+  int SelLengthItem = 0;
+
+  void SetLocale(const NumberLocale& loc) { locale_ = loc; }
+  const NumberLocale& Locale() const { return locale_; }
+  void SetTexts(const KeyTexts* texts);
+  const KeyTexts& Texts() const { return *texts_; }
+  void SetHost(DentakuHost* host);
+  void SeedRandom(std::uint32_t seed) { rng_.seed(seed); }
+  std::uint32_t NextRandom() { return static_cast<std::uint32_t>(rng_()); }
+
+ private:
+  // Shared key handling.
+  void CheckValue(Value& v);
+  void EnterChar(const std::string& c);
+  void NumberEntry(DKCode key);
+  void BackSpace();
+  void ToggleExponentSign();
+  bool InExponentEntry() const;
+  void HistoryStep(DKCode key);
+  void Redisplay() { SetValueExt(FValueExt); }
+
+  // The input methods.
+  void CommonKey(DKCode key);
+  bool CommonOperator(DKCode key);
+  void CommonCompletion(DKCode key);
+  void CommonMemoryKey(DKCode key);
+  void CommonTaxKey(DKCode key);
+  DKCode TaxCycle(DKCode key);
+  void CompleteResult();
+  Value CallFunction(int code, Value x);
+  void InfixKey(DKCode key);
+  void FormulaKey(DKCode key);
+
+  DentakuHost* host_;
+  DentakuHost defaultHost_;
+  const KeyTexts* texts_;
+  NumberLocale locale_;
+  std::string caption_;
+  Value FValueExt = 0;
+  std::string FValueStr;
+  int FPrecision = 15;
+  TSeparator FSeparator = TSeparator::spThousand;
+  Value FMemory = 0;
+  Value FvalGT = 0;
+  int FParenCount = 0;
+  TokenList StIn_;
+  std::unique_ptr<KeyNameList> StrKeyList;
+  std::mt19937 rng_;
+};
+
+}  // namespace kobarin

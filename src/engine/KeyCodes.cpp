@@ -1,0 +1,363 @@
+#include "KeyCodes.h"
+
+#include <algorithm>
+
+namespace kobarin {
+namespace {
+
+// Fixed names. A null label or token means the localizable text of KeyTexts.
+struct FixedName {
+  DKCode code;
+  const char* ident;
+  const char* label;
+  const char* token;
+};
+
+constexpr FixedName kNames[] = {
+    {1, "Clear", "C", "C"},
+    {2, "ClearEntry", "CE", "CE"},
+    {3, "CEC", "CE/C", "CE/C"},
+    {4, "Equal", "=", "="},
+    {5, "Add", "+", "+"},
+    {6, "Subtract", "-", "-"},
+    {7, "Multiply", "*", "*"},
+    {8, "Divide", "/", "/"},
+    {9, "Power", "x^y", "^"},
+    {10, "RootOf", nullptr, "^(1/x)"},
+    {11, "MarkUp", "MU", "MU"},
+    {12, "nPr", "nPr", "nPr"},
+    {13, "nCr", "nCr", "nCr"},
+    {14, "nHr", "nHr", "nHr"},
+    {15, "Mod", "mod", "mod"},
+    {16, "0", "0", "0"},
+    {17, "1", "1", "1"},
+    {18, "2", "2", "2"},
+    {19, "3", "3", "3"},
+    {20, "4", "4", "4"},
+    {21, "5", "5", "5"},
+    {22, "6", "6", "6"},
+    {23, "7", "7", "7"},
+    {24, "8", "8", "8"},
+    {25, "9", "9", "9"},
+    {26, "00", "00", "00"},
+    {27, "000", "000", "000"},
+    {29, "LParen", "(", "("},
+    {30, "RParen", ")", ")"},
+    {33, "Decimal", ".", "."},
+    {34, "Percent", "%", "%"},
+    {35, "MemPlus", "M+", "M+"},
+    {36, "MemMinus", "M-", "M-"},
+    {37, "MRC", "MRC", "MRC"},
+    {38, "MemClear", "MC", "MC"},
+    {39, "MemSave", "MS", "MS"},
+    {42, "LogN", "LogN", "LogN"},
+    {48, "Back", "Back", "Back"},
+    {50, "PlusMinus", "+/-", "+/-"},
+    {51, "GT", "GT", "GT"},
+    {52, "ArcCot", "ArcCot", "ArcCot"},
+    {53, "ArcCotH", "ArcCotH", "ArcCotH"},
+    {54, "ArcCsc", "ArcCsc", "ArcCsc"},
+    {55, "ArcCscH", "ArcCscH", "ArcCscH"},
+    {56, "ArcSec", "ArcSec", "ArcSec"},
+    {57, "ArcSecH", "ArcSecH", "ArcSecH"},
+    {58, "Cot", "Cot", "Cot"},
+    {59, "CotH", "CotH", "CotH"},
+    {60, "Csc", "Csc", "Csc"},
+    {61, "CscH", "CscH", "CscH"},
+    {62, "Sec", "Sec", "Sec"},
+    {63, "SecH", "SecH", "SecH"},
+    {64, "Sqrt", "\u221A", "Sqrt"},
+    {65, "Sin", "Sin", "Sin"},
+    {66, "Cos", "Cos", "Cos"},
+    {67, "Tan", "Tan", "Tan"},
+    {68, "ArcSin", "ArcSin", "ArcSin"},
+    {69, "ArcCos", "ArcCos", "ArcCos"},
+    {70, "ArcTan", "ArcTan", "ArcTan"},
+    {71, "Sinh", "Sinh", "Sinh"},
+    {72, "Cosh", "Cosh", "Cosh"},
+    {73, "Tanh", "Tanh", "Tanh"},
+    {74, "ArcSinh", "ArcSinh", "ArcSinh"},
+    {75, "ArcCosh", "ArcCosh", "ArcCosh"},
+    {76, "ArcTanh", "ArcTanh", "ArcTanh"},
+    {77, "Ln", "Ln", "Ln"},
+    {78, "Log", "Log", "Log"},
+    {80, "Int", "Int", "Int"},
+    {81, "Frac", "Frac", "Frac"},
+    {82, "Exp", "Exp", "Exp"},
+    {83, "10Power", "10^X", "10^X"},
+    {84, "Pi", "Pi", "Pi"},
+    {85, "2Pi", "2Pi", "[2Pi]"},
+    {86, "Fact", "n!", "n!"},
+    {87, "Sqr", "Sqr", "Sqr"},
+    {88, "Reciprocal", "1/x", "1/x"},
+    {89, "Random", "Rand", "Rand"},
+    {90, "Log2", "Log2", "Log2"},
+    {91, "DegToDMS", "DMS", "DegToDMS"},
+    {92, "DMSToDeg", "Deg", "DMSToDeg"},
+    {93, "2Power", "2^X", "2^X"},
+    {96, "TaxInc", nullptr, nullptr},
+    {97, "TaxDed", nullptr, nullptr},
+    {98, "TaxIncTax", nullptr, nullptr},
+    {99, "TaxDedTax", nullptr, nullptr},
+    {102, "TaxInc2", nullptr, nullptr},
+    {103, "TaxDed2", nullptr, nullptr},
+    {104, "TaxIncTax2", nullptr, nullptr},
+    {105, "TaxDedTax2", nullptr, nullptr},
+    {113, "E", "E", "E"},
+    {114, "Ans", "Ans", "Ans"},
+    {192, "Close", nullptr, "Close"},
+    {193, "Minimize", nullptr, "Minimize"},
+    {194, "Start", nullptr, "Start"},
+    {222, "FirstRec", nullptr, "FirstRec"},
+    {223, "LastRec", nullptr, "LastRec"},
+    {224, "Pred", nullptr, "Pred"},
+    {225, "Succ", nullptr, "Succ"},
+    {226, "Left", "\u2190", "<-"},
+    {227, "Right", "\u2192", "->"},
+    {228, "SelLeft", nullptr, "Select<-"},
+    {229, "SelRight", nullptr, "Select->"},
+    {230, "Home", "Home", "Home"},
+    {231, "End", "End", "End"},
+    {240, "Dat", "Dat", "Dat"},
+    {241, "Original", "Original", "Original"},
+    {242, "FE", "F-E", "F-E"},
+};
+
+// The Japanese texts, the one place a translation replaces.
+struct JaText {
+  DKCode code;
+  const char* label;
+  const char* token;
+  const char* hint;
+};
+
+constexpr JaText kJapanese[] = {
+    {1, nullptr, nullptr, "メモリの内容を除くすべてをクリアする。"},
+    {2, nullptr, nullptr, "入力中の数値を0にクリアする。"},
+    {3, nullptr, nullptr, "一度押すと[CE]、2度連続押しで[C]と同じ。"},
+    {4, nullptr, nullptr, "イコールキー。"},
+    {5, nullptr, nullptr, "演算命令キー。"},
+    {6, nullptr, nullptr, "演算命令キー。"},
+    {7, nullptr, nullptr, "演算命令キー。"},
+    {8, nullptr, nullptr, "演算命令キー。"},
+    {9, nullptr, nullptr, "XのY乗を返す。"},
+    {10, "n乗根", nullptr, "XのY分の1乗を返す。"},
+    {11, nullptr, nullptr, "粗利計算に用いる。"},
+    {12, nullptr, nullptr, "順列を整数部分で計算する。"},
+    {13, nullptr, nullptr, "組み合わせを整数部分で計算する。"},
+    {14, nullptr, nullptr, "重複組み合わせを整数部分で計算する。"},
+    {15, nullptr, nullptr, "剰余を返す。"},
+    {16, nullptr, nullptr, "置数キー。"},
+    {17, nullptr, nullptr, "置数キー。"},
+    {18, nullptr, nullptr, "置数キー。"},
+    {19, nullptr, nullptr, "置数キー。"},
+    {20, nullptr, nullptr, "置数キー。"},
+    {21, nullptr, nullptr, "置数キー。"},
+    {22, nullptr, nullptr, "置数キー。"},
+    {23, nullptr, nullptr, "置数キー。"},
+    {24, nullptr, nullptr, "置数キー。"},
+    {25, nullptr, nullptr, "置数キー。"},
+    {26, nullptr, nullptr, "0を2回押すのに同じ。"},
+    {27, nullptr, nullptr, "0を3回押すのに同じ。"},
+    {29, nullptr, nullptr, "左括弧を入力する。"},
+    {30, nullptr, nullptr, "右括弧を入力する。"},
+    {33, nullptr, nullptr,
+     "小数点キー。入力する数値の小数点の位置で押す。小数桁だけの場合には、小数点の前に[0]"
+     "キーを押す必要はありません。"},
+    {34, nullptr, nullptr, "パーセント計算に用いる。"},
+    {35, nullptr, nullptr, "表示されている値をメモリに加算する。"},
+    {36, nullptr, nullptr, "メモリから表示されている値を減算する。"},
+    {37, nullptr, nullptr,
+     "メモリの内容を表示する、2回連続して押すとメモリの内容を0にクリアする。"},
+    {38, nullptr, nullptr, "メモリの内容を0にクリアする。"},
+    {39, nullptr, nullptr, "表示されている値をメモリに代入する。"},
+    {42, nullptr, nullptr, "X[LogN]Y。底XでYの対数を返す。"},
+    {48, nullptr, nullptr, "入力中の数値を1桁ずつ削除する。"},
+    {50, nullptr, nullptr, "符号を反転する。"},
+    {51, nullptr, nullptr, "グランドトータル"},
+    {52, nullptr, nullptr, "アークコタンジェント"},
+    {53, nullptr, nullptr, "ハイパボリックアークコタンジェント"},
+    {54, nullptr, nullptr, "アークコセカント"},
+    {55, nullptr, nullptr, "ハイパボリックアークコセカント"},
+    {56, nullptr, nullptr, "アークセカント"},
+    {57, nullptr, nullptr, "ハイパボリックアークセカント"},
+    {58, nullptr, nullptr, "コタンジェント"},
+    {59, nullptr, nullptr, "ハイパボリックコタンジェント"},
+    {60, nullptr, nullptr, "コセカント"},
+    {61, nullptr, nullptr, "ハイパボリックコセカント"},
+    {62, nullptr, nullptr, "セカント"},
+    {63, nullptr, nullptr, "ハイパボリックセカント"},
+    {64, nullptr, nullptr, "平方根を返す。"},
+    {65, nullptr, nullptr, "サイン"},
+    {66, nullptr, nullptr, "コサイン"},
+    {67, nullptr, nullptr, "タンジェント"},
+    {68, nullptr, nullptr, "アークサイン"},
+    {69, nullptr, nullptr, "アークコサイン"},
+    {70, nullptr, nullptr, "アークタンジェント"},
+    {71, nullptr, nullptr, "ハイパボリックサイン"},
+    {72, nullptr, nullptr, "ハイパボリックコサイン"},
+    {73, nullptr, nullptr, "ハイパボリックタンジェント"},
+    {74, nullptr, nullptr, "ハイパボリックアークサイン"},
+    {75, nullptr, nullptr, "ハイパボリックアークコサイン"},
+    {76, nullptr, nullptr, "ハイパボリックアークタンジェント"},
+    {77, nullptr, nullptr, "自然対数を返す。"},
+    {78, nullptr, nullptr, "10を底とするXの対数を返す。"},
+    {80, nullptr, nullptr, "整数部分を返す。"},
+    {81, nullptr, nullptr, "小数部分を返す。"},
+    {82, nullptr, nullptr, "e（自然対数の底）のX乗の値を返す。"},
+    {83, nullptr, nullptr, "10のX乗を返す。Logの逆関数。"},
+    {84, nullptr, nullptr, "円周率の近似値[3.14159265358979]を返す。"},
+    {85, nullptr, nullptr, "円周率の近似値*2 [6.28318530717959] を返す。"},
+    {86, nullptr, nullptr, "表示されている値の整数部分の階乗を返す。"},
+    {87, nullptr, nullptr, "自乗を返す。"},
+    {88, nullptr, nullptr, "逆数を返す。"},
+    {89, nullptr, nullptr, "(0<X<1)の乱数を発生させる。"},
+    {90, nullptr, nullptr, "基数2の対数を計算する。"},
+    {91, nullptr, nullptr, "表示を10進数の度とみなし、度分秒に変換する。"},
+    {92, nullptr, nullptr, "表示の値を度分秒形式とみなし、10進数の度に変換する。"},
+    {93, nullptr, nullptr, "2のX乗を返す。Log2の逆関数。"},
+    // The tax hints say what each key computes from the displayed value.
+    {96, "税込", "[税込]",
+     "表示されている値を税抜きの値として税込みの値を表示｡2度連続押しで税、3度連続押しでもとの値に"
+     "戻る。"},
+    {97, "税抜", "[税抜]",
+     "表示されている値を税込みの値として税抜きの値を表示｡2度連続押しで含まれる税、3度連続押しでも"
+     "との値に戻る。"},
+    {98, "税", "[税]",
+     "表示されている値を税抜きの値として税を表示､2度連続押しで元の値を税込みの値として含まれる税を"
+     "表示｡3度連続押しでもとの値に戻る。"},
+    {99, "税抜-税", "[税抜-税]", nullptr},
+    {102, "税込2", "[税込2]", nullptr},
+    {103, "税抜2", "[税抜2]", nullptr},
+    {104, "税2", "[税2]", nullptr},
+    {105, "税抜-税2", "[税抜-税2]", nullptr},
+    {113, nullptr, nullptr, "指数入力"},
+    {114, nullptr, nullptr, "最後に確定した結果を返す。"},
+    {192, "終了", nullptr, "終了"},
+    {193, "最小化", nullptr, "最小化"},
+    {194, "起動", nullptr, nullptr},
+    {222, "履歴の先頭", nullptr, "履歴の先頭を表示する。"},
+    {223, "履歴の最後", nullptr, "履歴の最後を表示する。"},
+    {224, "前の履歴", nullptr, "数式入力時に前の履歴を入力する。"},
+    {225, "次の履歴", nullptr, "数式入力時に次の履歴:を入力する。"},
+    {226, nullptr, nullptr, "数式入力時カーソル左移動。"},
+    {227, nullptr, nullptr, "数式入力時カーソル右移動。"},
+    {228, "左選択", nullptr, "カーソル左選択"},
+    {229, "右選択", nullptr, "カーソル右選択"},
+    {230, nullptr, nullptr, "カーソルを行頭へ移動。"},
+    {231, nullptr, nullptr, "カーソルを行末へ移動。"},
+    {240, nullptr, nullptr, "表示されている値を計算履歴に追加する。"},
+    {242, nullptr, nullptr, "指数形式と普通形式の変換。"},
+};
+
+const FixedName* FindFixed(DKCode code) {
+  static const std::array<const FixedName*, 256> index = [] {
+    std::array<const FixedName*, 256> a{};
+    for (const auto& n : kNames) a[n.code] = &n;
+    return a;
+  }();
+  return index[code];
+}
+
+KeyTexts BuildJapanese() {
+  KeyTexts t;
+  for (const auto& j : kJapanese) {
+    if (j.label) t.label[j.code] = j.label;
+    if (j.token) t.token[j.code] = j.token;
+    if (j.hint) t.hint[j.code] = j.hint;
+  }
+  // The second tax set shares the hints of the first.
+  for (int c : {102, 103, 104}) t.hint[c] = t.hint[c - 6];
+  return t;
+}
+
+unsigned char FoldCase(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+
+}  // namespace
+
+const KeyTexts& JapaneseKeyTexts() {
+  static const KeyTexts texts = BuildJapanese();
+  return texts;
+}
+
+std::string DKCodeToStr(DKCode code, int fmt, const KeyTexts& texts) {
+  const FixedName* n = FindFixed(code);
+  if (!n) return {};
+  const std::string ident = n->ident;
+  const std::string label = n->label ? n->label : texts.label[code];
+  const std::string token = n->token ? n->token : texts.token[code];
+  switch (fmt) {
+    case 0:
+      return ident;
+    case 1:
+      return label;
+    case 2:
+      return token;
+    default:
+      // Formats beyond 2 get the spelling that two formats share, if any.
+      if (label == token) return label;
+      if (ident == token || ident == label) return ident;
+      return {};
+  }
+}
+
+std::string DKCodeToHint(DKCode code, const KeyTexts& texts) {
+  return texts.hint[code];
+}
+
+int KeyClass(DKCode code) {
+  if ((code >= 5 && code <= 15) || code == 42) return 0;
+  if (code == 29 || code == 30) return 1;
+  if ((code >= 16 && code <= 27) || code == 33 || code == 113) return 2;
+  if ((code >= 50 && code <= 93) || (code >= 96 && code <= 99) || (code >= 102 && code <= 105))
+    return 3;
+  return 4;
+}
+
+TSign DKCodeToSign(DKCode code) {
+  if (code >= 5 && code <= 15) return static_cast<TSign>(code - 4);
+  if (code == 42) return TSign::siLogN;
+  return TSign::None;
+}
+
+DKCode SignToDKCode(int sign) {
+  sign &= 0x7F;
+  if (sign >= 1 && sign <= 11) return static_cast<DKCode>(sign + 4);
+  if (sign == static_cast<int>(TSign::siLogN)) return 42;
+  return 0;
+}
+
+int CompareNameText(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = FoldCase(a[i]), y = FoldCase(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+KeyNameList::KeyNameList(const KeyTexts& texts) {
+  for (int code = 0; code < 256; ++code) {
+    for (int fmt = 0; fmt <= 2; ++fmt) {
+      std::string s = DKCodeToStr(static_cast<DKCode>(code), fmt, texts);
+      if (!s.empty()) names_.emplace_back(std::move(s), static_cast<DKCode>(code));
+    }
+  }
+  std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) {
+    return CompareNameText(a.first, b.first) < 0;
+  });
+}
+
+DKCode KeyNameList::Find(std::string_view name) const {
+  auto it = std::lower_bound(names_.begin(), names_.end(), name,
+                             [](const auto& entry, std::string_view key) {
+                               return CompareNameText(entry.first, key) < 0;
+                             });
+  if (it != names_.end() && CompareNameText(it->first, name) == 0) return it->second;
+  return 0;
+}
+
+}  // namespace kobarin

@@ -1,0 +1,69 @@
+// Key codes: the byte that names every calculator key, its names in three
+// formats, its hint, and the classifications the input methods rely on.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Types.h"
+
+namespace kobarin {
+
+// Key codes the engine handles by name.
+namespace dk {
+inline constexpr DKCode Clear = 1, ClearEntry = 2, CEC = 3, Equal = 4, Add = 5, Subtract = 6,
+                        Multiply = 7, Divide = 8, Power = 9, RootOf = 10, MarkUp = 11, nPr = 12,
+                        nCr = 13, nHr = 14, Mod = 15, Digit0 = 16, Digit9 = 25, DoubleZero = 26,
+                        TripleZero = 27, LParen = 29, RParen = 30, Decimal = 33, Percent = 34,
+                        MemPlus = 35, MemMinus = 36, MRC = 37, MemClear = 38, MemSave = 39,
+                        LogN = 42, Back = 48, PlusMinus = 50, GT = 51, E = 113, Ans = 114,
+                        TaxInc = 96, TaxDed = 97, TaxIncTax = 98, TaxDedTax = 99, TaxInc2 = 102,
+                        TaxDed2 = 103, TaxIncTax2 = 104, TaxDedTax2 = 105, Close = 192,
+                        Minimize = 193, Start = 194, FirstRec = 222, LastRec = 223, Pred = 224,
+                        Succ = 225, Left = 226, Right = 227, SelLeft = 228, SelRight = 229,
+                        Home = 230, End = 231, Dat = 240, Original = 241, FE = 242;
+}  // namespace dk
+
+// The localizable texts of the keys. Japanese is the source; a translation
+// replaces the table as a whole. Empty entries mean "use the fixed name".
+struct KeyTexts {
+  std::array<std::string, 256> label;  // Fmt 1 overrides
+  std::array<std::string, 256> token;  // Fmt 2 overrides
+  std::array<std::string, 256> hint;
+  std::string errorText = "Error.";
+  std::string syntaxErrorText = "Syntax Error.";
+};
+const KeyTexts& JapaneseKeyTexts();
+
+// The name of a code in format 0 (identifier), 1 (key label) or 2 (expression token).
+std::string DKCodeToStr(DKCode code, int fmt, const KeyTexts& texts = JapaneseKeyTexts());
+std::string DKCodeToHint(DKCode code, const KeyTexts& texts = JapaneseKeyTexts());
+
+// 0 binary operator, 1 parenthesis, 2 part of a number, 3 function, 4 other.
+int KeyClass(DKCode code);
+TSign DKCodeToSign(DKCode code);
+// Reads only the low seven bits of the sign's ordinal.
+DKCode SignToDKCode(int sign);
+inline DKCode SignToDKCode(TSign sign) {
+  return SignToDKCode(static_cast<int>(sign));
+}
+
+// Every name of every code, sorted without regard to case, for StrToDKCode and
+// the longest-match tokenizer.
+class KeyNameList {
+ public:
+  explicit KeyNameList(const KeyTexts& texts = JapaneseKeyTexts());
+  DKCode Find(std::string_view name) const;
+  const std::vector<std::pair<std::string, DKCode>>& Names() const { return names_; }
+
+ private:
+  std::vector<std::pair<std::string, DKCode>> names_;
+};
+
+// Case-insensitive ordering of names (ASCII letters fold; other bytes compare as they are).
+int CompareNameText(std::string_view a, std::string_view b);
+
+}  // namespace kobarin

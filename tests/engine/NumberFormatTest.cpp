@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Faults.h"
+#include "NumberFormat.h"
+
+using namespace kobarin;
+
+namespace {
+Value Dec(const char* text) {
+  return std::strtold(text, nullptr);
+}
+}  // namespace
+
+TEST(NumberFormat, FormatKinds) {
+  EXPECT_EQ(FormatGeneral(Dec("0.1") + Dec("0.2"), 18), "0.3");
+  EXPECT_EQ(FormatGeneral(1.5L, 15), "1.5");
+  EXPECT_EQ(FormatGeneral(-1234567, 15), "-1234567");
+  EXPECT_EQ(FormatGeneral(Dec("0.00001"), 15), "0.00001");
+  EXPECT_EQ(FormatGeneral(Dec("0.000001"), 15), "1E-6");
+  EXPECT_EQ(FormatGeneral(Dec("1.5e-20"), 18), "1.5E-20");
+  EXPECT_EQ(FormatGeneral(1e15L, 15), "1E15");
+  EXPECT_EQ(FormatGeneral(999999999999999.0L, 15), "999999999999999");
+  EXPECT_EQ(FormatGeneral(1.0L / 3, 18), "0.333333333333333333");
+  EXPECT_EQ(FormatGeneral(0, 18), "0");
+
+  EXPECT_EQ(FormatFixed(12, 18, 18), "12.000000000000000000");
+  EXPECT_EQ(FormatFixed(Dec("1.005"), 18, 2), "1.01");  // rounded on its decimal digits
+  EXPECT_EQ(FormatFixed(Dec("-0.001"), 15, 2), "0.00");
+  EXPECT_EQ(FormatFixed(Dec("1.5e-20"), 18, 18), "0.000000000000000000");
+  EXPECT_EQ(FormatFixed(1.0L / 3, 15, 14), "0.33333333333333");
+  EXPECT_EQ(FormatFixed(2.0L / 3, 15, 14), "0.66666666666667");
+  EXPECT_EQ(FormatFixed(1e20L, 18, 18), "1E20");
+  EXPECT_EQ(FormatNumber(1234567, 15, 2), "1,234,567.00");
+  EXPECT_EQ(FormatNumber(-123456, 15, 0), "-123,456");
+  EXPECT_EQ(FormatNumber(123, 15, 0, {",", "."}), "123");
+  EXPECT_EQ(FormatNumber(Dec("1234.5"), 15, 1, {",", "."}), "1.234,5");
+
+  EXPECT_EQ(FormatExponent(1234, 15), "1.23400000000000E+3");
+  EXPECT_EQ(FormatExponent(Dec("-0.00012"), 4), "-1.200E-4");
+  EXPECT_EQ(FormatExponent(Dec("9.9999"), 3), "1.00E+1");
+  EXPECT_EQ(FloatToStr(NaNValue()), "NAN");
+}
+
+TEST(NumberFormat, ReadingBack) {
+  struct Case {
+    const char* text;
+    bool number, entry;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"12", true, true, "12"},      {" -1.5 ", true, true, "-1.5"}, {"1.", true, true, "1"},
+      {".5", true, true, "0.5"},     {"1e5", true, true, "1e5"},     {"1E-3", true, true, "0.001"},
+      {"12E", false, true, "12"},    {"12E-", false, true, "12"},    {"1,234", false, false, ""},
+      {"", false, false, ""},        {"-", false, false, ""},        {".", false, false, ""},
+      {"E5", false, false, ""},      {"1.2.3", false, false, ""},    {"1E5E", false, false, ""},
+      {"1E99999", false, false, ""}, {"abc", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Value v = -1;
+    EXPECT_EQ(TryStrToFloat(c.text, v), c.number);
+    if (c.number) {
+      EXPECT_EQ(v, Dec(c.value));
+    }
+    EXPECT_EQ(TryEntryToFloat(c.text, v), c.entry);
+    if (c.entry) {
+      EXPECT_EQ(v, Dec(c.value));
+    }
+  }
+  Value v;
+  EXPECT_TRUE(TryStrToFloat("1,5", v, {",", "."}));
+  EXPECT_EQ(v, 1.5L);
+  EXPECT_FALSE(TryStrToFloat("1.5", v, {",", "."}));
+  EXPECT_THROW(StrToFloat("INF"), ConvertFault);
+}
+
+TEST(NumberFormat, StrToNumericalStr) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1,234.5", "1234.5"}, {"-0012", "-12"}, {".5", "0.5"},           {"12.3.4", "12.34"},
+      {"abc", "0"},          {"1e5", "1E5"},   {"3.14\r\nxyz", "3.14"}, {"¥ 1,000-", "-1000"},
+      {"-0", "0"},           {"12E-", "12E-"}, {"0.000", "0.000"},
+  };
+  for (auto [in, out] : cases) {
+    bool beeped = true;
+    EXPECT_EQ(StrToNumericalStr(in, 15, {}, &beeped), out) << in;
+    EXPECT_FALSE(beeped) << in;
+  }
+  bool beeped = false;
+  EXPECT_EQ(StrToNumericalStr("12345", 3, {}, &beeped), "123");
+  EXPECT_TRUE(beeped);
+  // The leading zero of a pure fraction counts as a digit.
+  EXPECT_EQ(StrToNumericalStr("0.12345678901234567", 15, {}, &beeped), "0.12345678901234");
+  EXPECT_TRUE(beeped);
+  EXPECT_EQ(StrToNumericalStr("1.234,5", 15, {",", "."}), "1234,5");
+}
+
+TEST(NumberFormat, JapaneseGrouping) {
+  EXPECT_EQ(FloatToJpSeparator(Dec("123456789.5"), 15, 1), "1億2345万6789.5");
+  EXPECT_EQ(FloatToJpSeparator(100000000, 15, 0), "1億0000万0000");
+  EXPECT_EQ(FloatToJpSeparator(12345, 15, 2), "1万2345.00");
+  EXPECT_EQ(FloatToJpSeparator(-1234, 15, 0), "-1234");
+  EXPECT_EQ(FloatToJpSeparator(Dec("-1234567890123.25"), 15, 2), "-1兆2345億6789万0123.25");
+  EXPECT_EQ(FloatToJpSeparator(1e20L, 15, 0), "1E20");
+}
+
+TEST(Rounding, PartTable) {
+  struct Case {
+    int d;
+    TRoundMode mode;
+    const char *in, *out;
+  };
+  const Case cases[] = {
+      {2, TRoundMode::Cut, "2.349", "2.34"},
+      {2, TRoundMode::Cut, "-2.349", "-2.34"},
+      {2, TRoundMode::Up, "2.341", "2.35"},
+      {2, TRoundMode::Up, "-2.341", "-2.35"},
+      {2, TRoundMode::Up, "2.34", "2.34"},
+      {2, TRoundMode::JIS, "0.125", "0.12"},
+      {2, TRoundMode::JIS, "0.375", "0.38"},
+      {0, TRoundMode::Simple, "2.5", "3"},
+      {0, TRoundMode::Simple, "-2.5", "-3"},
+      {0, TRoundMode::JIS, "2.5", "2"},
+      {0, TRoundMode::JIS, "3.5", "4"},
+      {0, TRoundMode::JIS, "-2.5", "-2"},
+      {-2, TRoundMode::Cut, "1234.5", "1200"},
+      {-2, TRoundMode::Up, "1234", "1300"},
+      {-2, TRoundMode::Up, "1200", "1200"},
+      {-2, TRoundMode::Simple, "1250", "1300"},
+      {-2, TRoundMode::JIS, "1250", "1200"},
+      {2, TRoundMode::JIS, "10.235", "10.24"},
+      {2, TRoundMode::Simple, "1.005", "1.01"},
+      {2, TRoundMode::JIS, "0.000001", "0"},
+      {2, TRoundMode::Up, "0.000001", "0.01"},
+      {0, TRoundMode::Up, "-0.2", "-1"},
+      {14, TRoundMode::JIS, "0.123456789012345", "0.12345678901234"},
+      {-14, TRoundMode::Simple, "50000000000000", "100000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + " d=" + std::to_string(c.d));
+    EXPECT_EQ(RoundValue(Dec(c.in), c.mode, c.d, 15), Dec(c.out));
+  }
+  // Values too large for fixed notation are spared, tiny ones are not.
+  EXPECT_EQ(RoundValue(1.5e20L, TRoundMode::Cut, -2, 15), 1.5e20L);
+  EXPECT_EQ(RoundValue(Dec("1234567890123456.7"), TRoundMode::Cut, 0, 15),
+            Dec("1234567890123456.7"));
+  EXPECT_TRUE(std::isnan(RoundValue(NaNValue(), TRoundMode::JIS, 2, 15)));
+}
+
+TEST(Rounding, AgreesWithDecimalTruth) {
+  struct Case {
+    const char* in;
+    int d;
+    TRoundMode mode;
+    const char* out;
+  };
+  const Case cases[] = {
+#include "rounding_cases.inc"
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RoundValue(Dec(c.in), c.mode, c.d, 15), Dec(c.out))
+        << c.in << " d=" << c.d << " mode=" << static_cast<int>(c.mode);
+}
+
+TEST(Rounding, EveryDecimalTieBelowAThousandGoesToTheEvenDigit) {
+  int wrong = 0;
+  for (int cents = 0; cents < 100000; ++cents) {
+    char in[32], out[32];
+    std::snprintf(in, sizeof in, "%d.%02d5", cents / 100, cents % 100);
+    const int even = cents % 2 ? cents + 1 : cents;
+    std::snprintf(out, sizeof out, "%d.%02d", even / 100, even % 100);
+    if (RoundValue(Dec(in), TRoundMode::JIS, 2, 15) != Dec(out)) ++wrong;
+    const int half = cents + 1;
+    std::snprintf(out, sizeof out, "%d.%02d", half / 100, half % 100);
+    if (RoundValue(Dec(in), TRoundMode::Simple, 2, 15) != Dec(out)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
