@@ -10,6 +10,7 @@
 
 #include "DentakuDisplay.h"
 #include "Faults.h"
+#include "ToolWords.h"
 
 namespace kobarin {
 namespace {
@@ -65,6 +66,9 @@ std::string JsonValue(Value v) {
 
 class CliHost : public DentakuHost {
  public:
+  bool HasClipboardText() override { return clipboard.has_value(); }
+  std::string ClipboardText() override { return clipboard.value_or(""); }
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
   void Beep() override { ++beeps; }
   void ErrorBeep() override { ++errorBeeps; }
   void OnCommonCalculate(Value tisu, Value enza, Value hienza, std::uint16_t code,
@@ -84,6 +88,7 @@ class CliHost : public DentakuHost {
                      ",\"expression\":[" + list + "]}");
   }
 
+  std::optional<std::string> clipboard;
   int beeps = 0;
   int errorBeeps = 0;
   std::vector<std::string> events;
@@ -132,7 +137,8 @@ bool IsNumberRun(const std::string& s) {
 
 class Cli {
  public:
-  Cli(std::ostream& out, std::ostream& err) : out_(out), err_(err), calc_(&host_) {}
+  Cli(std::istream& in, std::ostream& out, std::ostream& err)
+      : in_(in), out_(out), err_(err), calc_(&host_) {}
 
   int Run(const std::vector<std::string>& args) {
     try {
@@ -141,6 +147,7 @@ class Cli {
       err_ << "kobarin-calc: " << e.message << "\n";
       return 2;
     }
+    if (batch_) return Batch();
     if (json_) {
       PrintJson();
     } else {
@@ -160,7 +167,23 @@ class Cli {
       if (!hasValue) {
         if (name == "trace") return void(traceOn_ = true);
         if (name == "json") return void(json_ = true);
+        if (name == "batch") return void(batch_ = true);
         throw UsageError{"unknown option: " + a};
+      }
+      if (name == "paste") {
+        Act(a, [&] {
+          host_.clipboard = value;
+          calc_.PasteFromClipboard();
+        });
+        return;
+      }
+      if (name == "copy") {
+        Act(a, [&] {
+          host_.clipboard.reset();
+          calc_.CopyToClipboard(value);
+        });
+        lastOutput_ = host_.clipboard.value_or("");
+        return;
       }
       if (name == "value") {
         Value v;
@@ -279,6 +302,31 @@ class Cli {
     if (traceOn_) trace_.push_back(label + "\t" + calc_.Caption());
   }
 
+  // Each line is pasted into a new formula and evaluated; memory, Ans and the
+  // grand total carry over from line to line.
+  int Batch() {
+    calc_.CalcOrder = TCalcOrder::clFormula;
+    Guard([&] { calc_.VariableClear(); });
+    std::string line, out;
+    while (std::getline(in_, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Guard([&] {
+        calc_.NewFormula();
+        host_.clipboard = line;
+        calc_.PasteFromClipboard();
+        calc_.InpDentakuKey(dk::Equal);
+      });
+      out += calc_.Caption();
+      out += '\n';
+      if (out.size() > 1 << 16) {
+        out_ << out;
+        out.clear();
+      }
+    }
+    out_ << out;
+    return 0;
+  }
+
   void PrintJson() {
     std::string events;
     for (const std::string& e : host_.events) {
@@ -288,27 +336,30 @@ class Cli {
     out_ << "{\"display\":" << JsonString(calc_.Caption())
          << ",\"value\":" << JsonValue(calc_.ValueExt())
          << ",\"memory\":" << JsonValue(calc_.Memory()) << ",\"gt\":" << JsonValue(calc_.valGT())
-         << ",\"ans\":" << JsonValue(calc_.Ans) << ",\"formula\":" << JsonString(formula_)
+         << ",\"ans\":" << JsonValue(calc_.Ans)
+         << ",\"formula\":" << JsonString(calc_.Formula().text)
          << ",\"paren_count\":" << calc_.ParenCount() << ",\"events\":[" << events
          << "],\"beeps\":{\"plain\":" << host_.beeps << ",\"error\":" << host_.errorBeeps << "}}\n";
   }
 
+  std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
   CliHost host_;
   TDentakuDisplay calc_;
   bool traceOn_ = false;
   bool json_ = false;
+  bool batch_ = false;
   std::vector<std::string> trace_;
   std::optional<std::string> lastOutput_;
-  std::string formula_;
 };
 
 }  // namespace
 
-int RunCalcCli(const std::vector<std::string>& args, std::istream& /*in*/, std::ostream& out,
+int RunCalcCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                std::ostream& err) {
-  Cli cli(out, err);
+  if (!args.empty() && IsToolWord(args[0])) return RunToolWord(args, out, err);
+  Cli cli(in, out, err);
   return cli.Run(args);
 }
 

@@ -127,11 +127,15 @@ void TDentakuDisplay::CommonKey(DKCode key) {
         ToggleExponentSign();
       } else {
         const Value a = FValueExt;
-        SetValueExt(CallFunction(dk::PlusMinus, a));
         const std::string& sep = locale_.decimalSep;
-        if (FValueStr.size() > sep.size() &&
-            FValueStr.compare(FValueStr.size() - sep.size(), sep.size(), sep) == 0)
-          FValueStr.resize(FValueStr.size() - sep.size());
+        const auto endsWithSep = [&sep](const std::string& t) {
+          return t.size() > sep.size() && t.compare(t.size() - sep.size(), sep.size(), sep) == 0;
+        };
+        // A decimal point the user has just typed stays; the one the canonical text
+        // adds to a whole number goes, so that typing continues the number.
+        const bool typedPoint = !TisuClear && endsWithSep(FValueStr);
+        SetValueExt(CallFunction(dk::PlusMinus, a));
+        if (!typedPoint && endsWithSep(FValueStr)) FValueStr.resize(FValueStr.size() - sep.size());
         host_->OnCommonCalculate(FValueExt, a, NaNValue(), dk::PlusMinus, TOutSign::Other);
       }
       break;
@@ -228,9 +232,9 @@ void TDentakuDisplay::CommonCompletion(DKCode key) {
 }
 
 void TDentakuDisplay::CommonMemoryKey(DKCode key) {
-  if (((Key2 >= dk::Add && Key2 <= dk::TripleZero) || Key2 == dk::LogN) &&
-      PointVariable == TPointVariable::PoEnza)
-    CommonCompletion(dk::Equal);
+  // A second operand on the display completes the pending calculation first,
+  // whichever key produced it; a memory recall never does.
+  if (key != dk::MRC && PointVariable == TPointVariable::PoEnza) CommonCompletion(dk::Equal);
   switch (key) {
     case dk::MemPlus:
       SetMemory(DecimalCalc(DecimalOp::Add, FMemory, FValueExt));

@@ -106,6 +106,8 @@ void TDentakuDisplay::CheckValue(Value& v) {
     host_->OnChange();
     throw SilentAbort{};
   }
+  // An infinite value has no text; it is a fault like every other overflow.
+  if (std::isinf(v)) throw OverflowFault();
   if (!SmallValue && std::fabs(v) < std::pow(10.0L, 1 - FPrecision)) v = 0;
 }
 
@@ -276,22 +278,6 @@ Value TDentakuDisplay::RoundResult(Value x) const {
   return RoundValue(x, RoundMode, RoundToRange, FPrecision);
 }
 
-void TDentakuDisplay::InpValue(Value v) {
-  try {
-    SetValueExt(v);
-    if (CalcOrder == TCalcOrder::InfixNotation) {
-      if (!StIn_.empty() && StIn_.back().tag == 2) {
-        StIn_.back().text = FValueStr;
-      } else {
-        StIn_.push_back({FValueStr, 2});
-      }
-    }
-  } catch (const SilentAbort&) {
-    return;
-  }
-  InpDentakuKey(0);
-}
-
 // ---- Number entry, shared by the common and infix modes ----
 
 void TDentakuDisplay::EnterChar(const std::string& c) {
@@ -385,7 +371,13 @@ void TDentakuDisplay::HistoryStep(DKCode key) {
   if (cursor > count - 1) cursor = count - 1;
   if (count > 0) {
     SetValueExt(CalcList->ItemValue(cursor));
-    // The formula mode also takes the item's expression (with the formula line).
+    // In the infix method the recalled value is also the operand "=" will use.
+    if (CalcOrder == TCalcOrder::InfixNotation) PutOperand();
+    if (CalcOrder == TCalcOrder::clFormula) {
+      InpFormula(CalcList->ItemCaption(cursor));
+      SelItem = LastIndex();
+      SelLengthItem = 0;
+    }
   }
 }
 

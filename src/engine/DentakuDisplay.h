@@ -26,6 +26,21 @@ struct Token {
 };
 using TokenList = std::vector<Token>;
 
+// The formula line as a widget draws it: the text of all tokens, one span per token
+// (positions in characters), the caret and the selection.
+struct FormulaSpan {
+  int start = 0;
+  int length = 0;
+  int tag = 0;  // colour and style by tag are the host's choice
+  bool operator==(const FormulaSpan&) const = default;
+};
+struct FormulaLine {
+  std::string text;
+  std::vector<FormulaSpan> spans;
+  int selStart = 0;   // the caret when selLength is 0
+  int selLength = 0;  // characters selected to the right of selStart
+};
+
 // What the component needs from the window that shows it. Every method has a
 // harmless default, so an unassigned event is simply skipped.
 class DentakuHost {
@@ -39,6 +54,12 @@ class DentakuHost {
   virtual void OnCommonCalculate(Value /*tisu*/, Value /*enza*/, Value /*hienza*/,
                                  std::uint16_t /*code*/, TOutSign /*outSign*/) {}
   virtual void OnInfixCalculate(Value /*tisu*/, const TokenList& /*expression*/) {}
+  // The formula line's text, spans, caret or selection changed.
+  virtual void OnFormulaChange() {}
+  // The text clipboard.
+  virtual bool HasClipboardText() { return false; }
+  virtual std::string ClipboardText() { return {}; }
+  virtual void SetClipboardText(const std::string& /*text*/) {}
   // Whether an exponent text fits the value panel. The default counts one unit per
   // character against the widest 15-digit number of the current grouping.
   virtual bool ExponentTextFits(const std::string& text, TSeparator separator,
@@ -60,6 +81,24 @@ std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale&
 // Characters (code points) of a UTF-8 text.
 int TextLength(std::string_view text);
 
+// The precedence evaluator of the infix and formula methods.
+int TokenPriority(const std::string& token);
+std::vector<std::string> ToPostfix(const TokenList& list);
+// Throws SyntaxFault when an operator finds too few operands.
+Value EvalPostfix(const std::vector<std::string>& postfix, const NumberLocale& loc);
+// The index of the "(" that matches the ")" at `close`.
+int MatchingOpen(const TokenList& list, int close);
+// Deletes a trailing parenthesised group and the function it belongs to.
+void DropLastGroup(TokenList& list);
+
+// A formula's text form: every token followed by CR LF.
+std::string FormulaText(const TokenList& list);
+// Clipboard text as it is pasted: at most 1000 characters, ×, ÷ and ー replaced,
+// full-width ASCII forms made half-width, malformed UTF-8 replaced.
+std::string PasteText(std::string_view clip);
+// Splits text into tokens, the longest key name first; other characters vanish.
+void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names);
+
 // The pending operation on X (left) and Y (right), and its percent variant.
 Value SignCalc(TSign sign, Value x, Value y);
 Value PercentCalc(TSign sign, Value x, Value y);
@@ -80,6 +119,27 @@ class TDentakuDisplay {
   void SetValueStr(std::string_view text);
   // Enters a value as if it had been typed.
   void InpValue(Value v);
+  // Formula mode.
+  void InpValueForFormula(Value v);
+  // Replaces the formula by its text form (one token per line) and shows it.
+  void InpFormula(const std::string& text);
+  void InfixToFormulaEdit(const TokenList& list);
+  void TextToStIn(std::string_view s, TokenList& list);
+  // Starts an empty formula that owes nothing to earlier keys: no pending
+  // operation, no key history, no open parenthesis. Memory, Ans and GT stay.
+  void NewFormula();
+  // Clipboard, through the host.
+  void PasteFromClipboard();
+  void CopyToClipboard(const std::string& fmt);
+  void CutToClipboard();
+  void SelectAll();
+  // The formula line (formula mode).
+  const FormulaLine& Formula() const { return formula_; }
+  // A selection made with the mouse in the formula line (characters), widened to
+  // whole tokens.
+  void SelectFormulaText(int start, int length);
+  // The left button is dragged over the formula line: a token selection ends.
+  void CancelTokenSelection();
   // Shows a fault text ("Error.", "Syntax Error.") the host caught.
   void ShowFault(const std::string& text);
   Value RoundResult(Value x) const;
@@ -162,6 +222,34 @@ class TDentakuDisplay {
   DKCode TaxCycle(DKCode key);
   void CompleteResult();
   Value CallFunction(int code, Value x);
+  // Infix method.
+  Value EvalTokens(TokenList& list);  // evaluates functions in place
+  Value EvalTokensOf(TokenList list);
+  void SplitLastOperation(const TokenList& list);
+  void PutOperand();
+  void EvalLastOperand();
+  void CloseParens();
+  TokenList OperationTokens() const;
+  void InfixEqual();
+  void InfixPercent();
+  void InfixOperator(DKCode key);
+  void InfixOpenParen();
+  void InfixCloseParen();
+  void InfixFunction(DKCode f);
+  void InfixRecall(Value v);
+  void InfixMemoryKey(DKCode key);
+  // Formula method.
+  void FormulaInput(DKCode k, bool firstOfInput);
+  int LastIndex() const;
+  void DeleteSelectedTokens();
+  void InsertToken(const std::string& text, int tag);
+  void InsertKey(DKCode k);
+  void PlaceFormulaCaret();
+  void FormulaMemoryKey(DKCode k);
+  TokenList FormulaEvaluationList();
+  void FormulaEvaluate(DKCode k);
+  std::string SelectedFormulaText() const;
+  const KeyNameList& Names();
   void InfixKey(DKCode key);
   void FormulaKey(DKCode key);
 
@@ -170,6 +258,7 @@ class TDentakuDisplay {
   const KeyTexts* texts_;
   NumberLocale locale_;
   std::string caption_;
+  FormulaLine formula_;
   Value FValueExt = 0;
   std::string FValueStr;
   int FPrecision = 15;

@@ -1,25 +1,532 @@
-// The infix and formula input methods. Until their token handling lands they
-// share the number entry and clearing keys with the common method.
+// The infix input method: keys build a token list evaluated with precedence and
+// parentheses; function keys wrap the current operand. Also the evaluator that
+// the formula method shares.
+#include <cmath>
+
+#include "Arithmetic.h"
 #include "DentakuDisplay.h"
+#include "Faults.h"
+#include "FloatOps.h"
 
 namespace kobarin {
+namespace {
 
-void TDentakuDisplay::InfixKey(DKCode key) {
-  if ((key >= dk::Digit0 && key <= dk::TripleZero) || key == dk::Decimal || key == dk::E) {
-    NumberEntry(key);
-  } else if (key == dk::Clear) {
-    VariableClear();
-  } else if (key == dk::Back) {
-    BackSpace();
-  } else if (key == dk::PlusMinus && InExponentEntry()) {
-    ToggleExponentSign();
-  } else if (key >= dk::FirstRec && key <= dk::Succ) {
-    HistoryStep(key);
+bool IsOperatorKey(DKCode k) {
+  return (k >= dk::Add && k <= dk::Mod) || k == dk::LogN;
+}
+bool IsTaxCode(DKCode k) {
+  return k >= 96 && k <= 99;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+int TokenPriority(const std::string& token) {
+  const std::string t = Trim(token);
+  if (t == ")") return 1;
+  if (t == "+" || t == "-") return 2;
+  if (t == "*" || t == "/") return 3;
+  if (t == "^" || t == "^(1/x)" || t == "MU" || t == "nPr" || t == "nCr" || t == "nHr" ||
+      t == "mod" || t == "LogN")
+    return 4;
+  if (t == "(") return 5;
+  return 6;
+}
+
+std::vector<std::string> ToPostfix(const TokenList& list) {
+  std::vector<std::string> out, stack;
+  for (const Token& token : list) {
+    const std::string t = Trim(token.text);
+    if (t.empty()) continue;
+    const int p = TokenPriority(t);
+    while (!stack.empty() && stack.back() != "(" && TokenPriority(stack.back()) >= p) {
+      if (stack.back() != ")") out.push_back(stack.back());
+      stack.pop_back();
+    }
+    if (t == ")") {
+      if (stack.empty()) throw SyntaxFault();
+      stack.pop_back();
+    } else {
+      stack.push_back(t);
+    }
+  }
+  while (!stack.empty()) {
+    if (stack.back() != "(" && stack.back() != ")") out.push_back(stack.back());
+    stack.pop_back();
+  }
+  return out;
+}
+
+Value EvalPostfix(const std::vector<std::string>& postfix, const NumberLocale& loc) {
+  std::vector<std::string> stack;
+  const auto read = [&loc](const std::string& s) {
+    Value v;
+    return TryEntryToFloat(s, v, loc) ? v : NaNValue();
+  };
+  const auto pop = [&stack, &read] {
+    if (stack.empty()) throw SyntaxFault();
+    const Value v = read(stack.back());
+    stack.pop_back();
+    return v;
+  };
+  for (const std::string& t : postfix) {
+    Value v;
+    if (TryEntryToFloat(t, v, loc)) {
+      stack.push_back(t);
+      continue;
+    }
+    const Value p = pop();
+    const Value q = pop();
+    Value r;
+    if (t == "+") {
+      r = DecimalCalc(DecimalOp::Add, q, p);
+    } else if (t == "-") {
+      r = DecimalCalc(DecimalOp::Subtract, q, p);
+    } else if (t == "*") {
+      r = DecimalCalc(DecimalOp::Multiply, q, p);
+    } else if (t == "/") {
+      r = CheckedDiv(q, p);
+    } else if (t == "^") {
+      r = PowerCalc(q, p);
+    } else if (t == "^(1/x)") {
+      r = PowerCalc(q, CheckedDiv(1, p));
+    } else if (t == "MU") {
+      r = CheckedDiv(q, CheckedSub(1, p));
+    } else if (t == "nPr") {
+      r = PermutationCalc(q, p);
+    } else if (t == "nCr") {
+      r = CombinationCalc(q, p);
+    } else if (t == "nHr") {
+      r = RepeatedCombinationCalc(q, p);
+    } else if (t == "mod") {
+      r = DecimalCalc(DecimalOp::Remainder, q, p);
+    } else if (t == "LogN") {
+      r = LogNCalc(q, p);
+    } else {
+      return NaNValue();
+    }
+    stack.push_back(FormatGeneral(r, 18, loc));
+  }
+  if (stack.empty()) return NaNValue();
+  return read(stack.back());
+}
+
+int MatchingOpen(const TokenList& list, int close) {
+  int depth = 0;
+  for (int i = close; i >= 0; --i) {
+    if (list[i].text == ")") ++depth;
+    if (list[i].text == "(") --depth;
+    if (depth == 0) return i;
+  }
+  return 0;
+}
+
+void DropLastGroup(TokenList& list) {
+  if (list.empty() || list.back().text != ")") return;
+  int depth = 0;
+  while (!list.empty()) {
+    const std::string t = list.back().text;
+    list.pop_back();
+    if (t == ")") ++depth;
+    if (t == "(") --depth;
+    if (depth == 0) break;
+  }
+  if (!list.empty() && list.back().tag == 3) list.pop_back();
+}
+
+Value TDentakuDisplay::EvalTokens(TokenList& list) {
+  size_t f = 0;
+  while (f < list.size() && list[f].tag != 3) ++f;
+  if (f == list.size()) return EvalPostfix(ToPostfix(list), locale_);
+  const DKCode code = StrToDKCode(Trim(list[f].text));
+  TokenList sub;
+  size_t end = f + 1;
+  int depth = 0;
+  while (end < list.size()) {
+    const std::string& t = list[end].text;
+    if (t == "(") ++depth;
+    if (t == ")") --depth;
+    sub.push_back(list[end++]);
+    if (depth == 0) break;
+  }
+  const Value v = CallFunction(code, EvalTokens(sub));
+  list.erase(list.begin() + f, list.begin() + end);
+  list.insert(list.begin() + f, Token{FormatGeneral(v, 18, locale_), 2});
+  return EvalTokens(list);
+}
+
+Value TDentakuDisplay::EvalTokensOf(TokenList list) {
+  return EvalTokens(list);
+}
+
+void TDentakuDisplay::SplitLastOperation(const TokenList& list) {
+  if (list.empty()) return;
+  TokenList copy = list;
+  if (list.back().text != ")") {
+    Value v;
+    Enza = TryEntryToFloat(list.back().text, v, locale_) ? v : NaNValue();
+    copy.pop_back();
+  } else {
+    int i = MatchingOpen(list, static_cast<int>(list.size()) - 1);
+    if (i == 0) {
+      Enza = NaNValue();
+      return;
+    }
+    // The constant is the whole last operand, its function included.
+    if (list[i - 1].tag == 3) --i;
+    Enza = EvalTokensOf(TokenList(list.begin() + i, list.end()));
+    DropLastGroup(copy);
+  }
+  if (copy.empty()) return;
+  Sign = DKCodeToSign(StrToDKCode(Trim(copy.back().text)));
+  copy.pop_back();
+  Hienza = EvalTokens(copy);
+}
+
+void TDentakuDisplay::PutOperand() {
+  if (!StIn_.empty() && StIn_.back().tag == 2) {
+    StIn_.back().text = FValueStr;
+  } else {
+    DropLastGroup(StIn_);
+    StIn_.push_back({FValueStr, 2});
   }
 }
 
-void TDentakuDisplay::FormulaKey(DKCode key) {
-  if (key == dk::Clear) VariableClear();
+void TDentakuDisplay::EvalLastOperand() {
+  if (StIn_.empty()) return;
+  TokenList part;
+  if (StIn_.back().tag == 2) {
+    part.push_back(StIn_.back());
+  } else {
+    int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
+    if (i > 0 && StIn_[i - 1].tag == 3) --i;
+    part.assign(StIn_.begin() + i, StIn_.end());
+  }
+  SetValueExt(EvalTokens(part));
+}
+
+void TDentakuDisplay::CloseParens() {
+  while (FParenCount != 0) {
+    if (!StIn_.empty() && StIn_.back().text == "(") {
+      StIn_.pop_back();
+    } else {
+      StIn_.push_back({")", 1});
+    }
+    SetParenCount(FParenCount - 1);
+  }
+}
+
+TokenList TDentakuDisplay::OperationTokens() const {
+  return {{FormatGeneral(Hienza, 15, locale_), 2},
+          {kobarin::DKCodeToStr(SignToDKCode(Sign), 2, *texts_), 0},
+          {FormatGeneral(Enza, 15, locale_), 2}};
+}
+
+void TDentakuDisplay::InfixEqual() {
+  CloseParens();
+  if (StIn_.empty()) StIn_.push_back({FValueStr, 2});
+  if (StIn_.size() == 1) {
+    if (Sign != TSign::Times) {
+      Hienza = FValueExt;
+    } else {
+      Enza = FValueExt;
+    }
+    if (Sign == TSign::None || Sign == TSign::MarkUp) return;
+    SetValueExt(SignCalc(Sign, Hienza, Enza));
+    CompleteResult();
+    host_->OnInfixCalculate(FValueExt, OperationTokens());
+  } else {
+    SplitLastOperation(StIn_);
+    const TokenList copy = StIn_;
+    SetValueExt(EvalTokens(StIn_));
+    CompleteResult();
+    StIn_ = copy;
+    host_->OnInfixCalculate(FValueExt, copy);
+  }
+  HistoryStep(dk::Equal);
+  TisuClear = true;
+  StIn_.assign(1, Token{FValueStr, 2});
+  if (Key2 == dk::Subtract) {
+    SetValueExt(-Enza);
+    Sign = TSign::Minus;
+    StIn_[0].text = FValueStr;
+  } else if (Key2 == dk::Divide) {
+    SetValueExt(CheckedDiv(1, Enza));
+    Sign = TSign::Division;
+    StIn_[0].text = FValueStr;
+  }
+}
+
+void TDentakuDisplay::InfixPercent() {
+  if (Key2 == dk::Percent) {
+    host_->Beep();
+    return;
+  }
+  CloseParens();
+  if (StIn_.empty()) StIn_.push_back({FValueStr, 2});
+  if (StIn_.size() == 1) {
+    if (Sign != TSign::Division) {
+      Enza = FValueExt;
+    } else {
+      Hienza = FValueExt;
+    }
+  } else {
+    SplitLastOperation(StIn_);
+  }
+  SetValueExt(PercentCalc(Sign, Hienza, Enza));
+  CompleteResult();
+  TokenList expression = OperationTokens();
+  expression.push_back({"%", 0});
+  host_->OnInfixCalculate(FValueExt, expression);
+  TisuClear = true;
+  StIn_.assign(1, Token{FValueStr, 2});
+}
+
+void TDentakuDisplay::InfixOperator(DKCode key) {
+  const std::string t = kobarin::DKCodeToStr(key, 2, *texts_);
+  if (IsOperatorKey(Key2) && StIn_.size() >= 2) {
+    StIn_.pop_back();
+    StIn_.back() = {t, 0};
+  } else {
+    if (!StIn_.empty() && StIn_.back().text == "(") StIn_.push_back({FValueStr, 2});
+    StIn_.push_back({t, 0});
+  }
+  const size_t n = StIn_.size();
+  // A pending sum may not be shown before the product that follows it.
+  const bool sumPending = n > 2 && key != dk::Add && key != dk::Subtract &&
+                          (StIn_[n - 3].text == "+" || StIn_[n - 3].text == "-");
+  if (!sumPending) SetValueExt(EvalTokensOf(TokenList(StIn_.begin(), StIn_.end() - 1)));
+  StIn_.push_back({FValueStr, 2});
+  TisuClear = true;
+}
+
+void TDentakuDisplay::InfixOpenParen() {
+  if (!StIn_.empty() && StIn_.back().tag == 2) StIn_.pop_back();
+  if (!StIn_.empty() && StIn_.back().tag != 0 && StIn_.back().text != "(") {
+    host_->Beep();
+    return;
+  }
+  StIn_.push_back({"(", 1});
+  SetParenCount(FParenCount + 1);
+  TisuClear = true;
+}
+
+void TDentakuDisplay::InfixCloseParen() {
+  if (!StIn_.empty() && StIn_.back().text == "(") {
+    StIn_.pop_back();
+    SetParenCount(FParenCount - 1);
+    if (StIn_.empty() || StIn_.back().tag == 0) StIn_.push_back({FValueStr, 2});
+    return;
+  }
+  if (FParenCount > 0 && !StIn_.empty() && StIn_.back().tag != 0) {
+    StIn_.push_back({")", 1});
+    SetParenCount(FParenCount - 1);
+    const int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
+    SetValueExt(EvalTokensOf(TokenList(StIn_.begin() + i, StIn_.end())));
+    return;
+  }
+  host_->Beep();
+}
+
+void TDentakuDisplay::InfixFunction(DKCode f) {
+  const DKCode e = IsTaxCode(f) ? TaxCycle(f) : f;
+  const std::string n = kobarin::DKCodeToStr(f, 2, *texts_);
+  if (StIn_.empty()) {
+    StIn_.insert(StIn_.end(), {{n, 3}, {"(", 1}, {"0", 2}, {")", 1}});
+    TisuClear = true;
+  } else if (StIn_.back().text == ")") {
+    const int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
+    const std::string before = i > 0 ? StIn_[i - 1].text : std::string();
+    const DKCode beforeCode = i > 0 ? StrToDKCode(before) : 0;
+    if (i > 0 && ((f == dk::PlusMinus && before == "+/-") || (f == 88 && before == "1/x") ||
+                  (IsTaxCode(f) && e == dk::Original))) {
+      StIn_.erase(StIn_.begin() + i - 1);
+      const int open = i - 1;
+      const int inner = static_cast<int>(StIn_.size()) - open - 2;
+      if (inner == 1 || StIn_[open + 1].tag == 3) {
+        StIn_.pop_back();
+        StIn_.erase(StIn_.begin() + open);
+      }
+      EvalLastOperand();
+    } else if (i > 0 && IsTaxCode(f) && IsTaxCode(beforeCode) && StIn_[i - 1].tag == 3) {
+      StIn_[i - 1].text = kobarin::DKCodeToStr(e, 2, *texts_);
+    } else if (i > 0 && StIn_[i - 1].tag == 3) {
+      StIn_.insert(StIn_.begin() + i - 1, {{n, 3}, {"(", 1}});
+      StIn_.push_back({")", 1});
+    } else {
+      StIn_.insert(StIn_.begin() + i, Token{n, 3});
+    }
+  } else if (StIn_.back().tag == 2) {
+    const std::string name = e == dk::Original ? n : kobarin::DKCodeToStr(e, 2, *texts_);
+    StIn_.insert(StIn_.end() - 1, {{name, 3}, {"(", 1}});
+    StIn_.push_back({")", 1});
+    TisuClear = true;
+  } else if (f == 84 || f == 85 || f == 89) {
+    StIn_.insert(StIn_.end(), {{n, 3}, {"(", 1}, {")", 1}});
+  } else {
+    if (StIn_.back().text == "(") {
+      StIn_.insert(StIn_.end(), {{n, 3}, {"(", 1}, {FValueStr, 2}, {")", 1}});
+    } else {
+      host_->Beep();
+    }
+    TisuClear = true;
+  }
+  if ((f == 84 || f == 85 || f == 89 || f == dk::Ans) && !StIn_.empty() &&
+      StIn_.back().text == ")") {
+    // These take no argument: the group goes.
+    StIn_.erase(StIn_.begin() + MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1),
+                StIn_.end());
+    if (f == 89) {
+      if (!StIn_.empty() && StIn_.back().tag == 3) StIn_.pop_back();
+      SetValueStr(FormatGeneral(CallFunction(89, 0), 15, locale_));
+      TisuClear = true;
+    } else {
+      StIn_.insert(StIn_.end(), {{"(", 1}, {")", 1}});
+    }
+  }
+  if (!StIn_.empty() && StIn_.back().text == ")") EvalLastOperand();
+}
+
+void TDentakuDisplay::InfixRecall(Value v) {
+  if (!StIn_.empty() && StIn_.back().text == ")") {
+    DropLastGroup(StIn_);
+    TisuClear = true;
+  }
+  SetValueStr(FormatGeneral(v, 15, locale_));
+}
+
+void TDentakuDisplay::InfixMemoryKey(DKCode key) {
+  // A pending calculation is completed first (a memory recall never does).
+  if (key != dk::MRC) {
+    bool pending = false;
+    for (const Token& t : StIn_) pending = pending || t.tag == 0;
+    const bool operand = !StIn_.empty() && (StIn_.back().tag == 2 || StIn_.back().text == ")");
+    if (pending && operand) InfixEqual();
+  }
+  switch (key) {
+    case dk::MemPlus:
+      SetMemory(DecimalCalc(DecimalOp::Add, FMemory, FValueExt));
+      break;
+    case dk::MemMinus:
+      SetMemory(DecimalCalc(DecimalOp::Subtract, FMemory, FValueExt));
+      break;
+    case dk::MRC:
+      if (Key2 == dk::MRC) {
+        SetMemory(0);
+      } else {
+        InfixRecall(FMemory);
+      }
+      break;
+    case dk::MemClear:
+      SetMemory(0);
+      break;
+    case dk::MemSave:
+      SetMemory(FValueExt);
+      break;
+    default:
+      break;
+  }
+  TisuClear = true;
+}
+
+void TDentakuDisplay::InfixKey(DKCode key) {
+  switch (key) {
+    case dk::Clear:
+      VariableClear();
+      return;
+    case dk::ClearEntry:
+    case dk::CEC:
+      if (key == dk::CEC && (Key2 == dk::CEC || TisuClear)) {
+        VariableClear();
+        return;
+      }
+      DropLastGroup(StIn_);
+      TisuClear = true;
+      SetValueStr("0");
+      return;
+    case dk::Equal:
+      InfixEqual();
+      return;
+    case dk::Percent:
+      InfixPercent();
+      return;
+    case dk::LParen:
+      InfixOpenParen();
+      return;
+    case dk::RParen:
+      InfixCloseParen();
+      return;
+    case dk::MemPlus:
+    case dk::MemMinus:
+    case dk::MRC:
+    case dk::MemClear:
+    case dk::MemSave:
+      InfixMemoryKey(key);
+      return;
+    case dk::Back:
+      if (!StIn_.empty() && StIn_.back().text == ")") {
+        host_->Beep();
+      } else {
+        BackSpace();
+      }
+      return;
+    case dk::PlusMinus:
+      if (TisuClear) {
+        InfixFunction(key);
+      } else if (FValueStr.find('E') != std::string::npos) {
+        ToggleExponentSign();
+      } else if (FValueStr.find('-') != std::string::npos) {
+        SetValueStr(FValueStr.substr(1));
+      } else {
+        SetValueStr("-" + FValueStr);
+      }
+      return;
+    case dk::GT:
+      if (Key2 == dk::GT) {
+        SetvalGT(0);
+      } else {
+        InfixRecall(FvalGT);
+      }
+      TisuClear = true;
+      return;
+    case dk::FirstRec:
+    case dk::LastRec:
+    case dk::Pred:
+    case dk::Succ:
+      HistoryStep(key);
+      return;
+    case dk::Dat:
+      host_->OnInfixCalculate(FValueExt, TokenList{{"Dat", 3}});
+      return;
+    case dk::FE:
+      Emode = !Emode;
+      Redisplay();
+      return;
+    default:
+      break;
+  }
+  if (IsOperatorKey(key)) {
+    InfixOperator(key);
+  } else if ((key >= dk::Digit0 && key <= dk::Digit9) || key == dk::Decimal || key == dk::E ||
+             key == dk::DoubleZero || key == dk::TripleZero) {
+    const int times = key == dk::DoubleZero ? 2 : key == dk::TripleZero ? 3 : 1;
+    const DKCode k = times > 1 ? dk::Digit0 : key;
+    for (int i = 0; i < times; ++i) {
+      if (!StIn_.empty() && StIn_.back().text == ")") {
+        DropLastGroup(StIn_);
+        TisuClear = true;
+      }
+      NumberEntry(k);
+    }
+  } else if (((key >= 52 && key <= 99) || key == dk::Ans) &&
+             !kobarin::DKCodeToStr(key, 2, *texts_).empty()) {
+    InfixFunction(key);
+  }
 }
 
 }  // namespace kobarin

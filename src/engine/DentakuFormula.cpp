@@ -1,0 +1,455 @@
+// The formula input method: every key inserts a token at a cursor, the cursor and
+// the selection move over whole tokens, and "=" evaluates the whole formula with
+// precedence, implicit multiplication and unary minus.
+#include <algorithm>
+#include <cstdlib>
+
+#include "Arithmetic.h"
+#include "DentakuDisplay.h"
+#include "Faults.h"
+#include "FloatOps.h"
+
+namespace kobarin {
+namespace {
+
+bool IsTaxCode(DKCode k) {
+  return k >= 96 && k <= 99;
+}
+bool TakesNoArgument(DKCode k) {
+  return k == 51 || k == 84 || k == 85 || k == 89 || k == 114;
+}
+
+}  // namespace
+
+int TDentakuDisplay::LastIndex() const {
+  return static_cast<int>(StIn_.size()) - 1;
+}
+
+void TDentakuDisplay::DeleteSelectedTokens() {
+  if (SelLengthItem == 0) return;
+  int first = SelLengthItem > 0 ? SelItem + 1 : SelItem + SelLengthItem + 1;
+  int last = SelLengthItem > 0 ? SelItem + SelLengthItem : SelItem;
+  first = std::max(first, 0);
+  last = std::min(last, LastIndex());
+  if (first <= last) StIn_.erase(StIn_.begin() + first, StIn_.begin() + last + 1);
+  SelItem = first - 1;
+  SelLengthItem = 0;
+  // The parentheses that are really left decide how "=" balances.
+  int open = 0;
+  for (const Token& t : StIn_) open += t.text == "(" ? 1 : t.text == ")" ? -1 : 0;
+  if (open != FParenCount) SetParenCount(open);
+}
+
+void TDentakuDisplay::InsertToken(const std::string& text, int tag) {
+  DeleteSelectedTokens();
+  if (StIn_.empty()) {
+    StIn_.push_back({text, tag});
+    SelItem = 0;
+    return;
+  }
+  const int at = std::clamp(SelItem + 1, 0, static_cast<int>(StIn_.size()));
+  StIn_.insert(StIn_.begin() + at, Token{text, tag});
+  SelItem = at;
+}
+
+void TDentakuDisplay::InsertKey(DKCode k) {
+  InsertToken(kobarin::DKCodeToStr(k, 2, *texts_), KeyClass(k));
+}
+
+void TDentakuDisplay::InpValueForFormula(Value v) {
+  for (const char c : FormatGeneral(v, 18, locale_)) {
+    if (c >= '0' && c <= '9') {
+      InsertKey(static_cast<DKCode>(dk::Digit0 + (c - '0')));
+    } else if (c == '-') {
+      InsertKey(dk::Subtract);
+    } else if (c == 'E') {
+      InsertKey(dk::E);
+    } else if (c != '+') {
+      // The locale's decimal separator (possibly several bytes) is one key.
+      if (locale_.decimalSep.empty() || c == locale_.decimalSep[0]) InsertKey(dk::Decimal);
+    }
+  }
+}
+
+void TDentakuDisplay::InpFormula(const std::string& text) {
+  StIn_.clear();
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) StIn_.push_back({line, KeyClass(StrToDKCode(line))});
+    pos = end + 1;
+  }
+  InfixToFormulaEdit(StIn_);
+}
+
+std::string FormulaText(const TokenList& list) {
+  std::string s;
+  for (const Token& t : list) s += t.text + "\r\n";
+  return s;
+}
+
+void TDentakuDisplay::InfixToFormulaEdit(const TokenList& list) {
+  formula_.text.clear();
+  formula_.spans.clear();
+  int pos = 0;
+  for (const Token& t : list) {
+    const int len = TextLength(t.text);
+    formula_.text += t.text;
+    formula_.spans.push_back({pos, len, t.tag});
+    pos += len;
+  }
+  PlaceFormulaCaret();
+}
+
+void TDentakuDisplay::PlaceFormulaCaret() {
+  const auto endOf = [this](int index) {
+    if (index < 0 || formula_.spans.empty()) return 0;
+    index = std::min(index, static_cast<int>(formula_.spans.size()) - 1);
+    return formula_.spans[index].start + formula_.spans[index].length;
+  };
+  const int anchor = SelLengthItem >= 0 ? SelItem : SelItem + SelLengthItem;
+  formula_.selStart = endOf(anchor);
+  formula_.selLength = endOf(anchor + std::abs(SelLengthItem)) - formula_.selStart;
+  host_->OnFormulaChange();
+}
+
+void TDentakuDisplay::SelectFormulaText(int start, int length) {
+  if (CalcOrder != TCalcOrder::clFormula) return;
+  const auto& spans = formula_.spans;
+  const int n = static_cast<int>(spans.size());
+  // The first token boundary at or after a character position.
+  const auto boundary = [&spans, n](int position) {
+    int j = 0;
+    while (j < n && spans[j].start < position) ++j;
+    return j;  // boundary j lies before token j
+  };
+  if (length < 0) {
+    start += length;
+    length = -length;
+  }
+  const int first = boundary(start);
+  const int last = boundary(start + length);
+  SelItem = first - 1;
+  SelLengthItem = last - first;
+  PlaceFormulaCaret();
+}
+
+void TDentakuDisplay::CancelTokenSelection() {
+  if (SelLengthItem == 0) return;
+  SelLengthItem = 0;
+  if (CalcOrder == TCalcOrder::clFormula) PlaceFormulaCaret();
+}
+
+void TDentakuDisplay::FormulaKey(DKCode k) {
+  FormulaInput(k, true);
+}
+
+void TDentakuDisplay::NewFormula() {
+  StIn_.clear();
+  SelItem = 0;
+  SelLengthItem = 0;
+  if (FParenCount != 0) SetParenCount(0);
+  Sign = TSign::None;
+  Hienza = Enza = 0;
+  Key2 = Key3 = Key4 = 0;
+  TisuClear = false;
+  InfixToFormulaEdit(StIn_);
+}
+
+void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
+  const int cls = KeyClass(k);
+  if (firstOfInput) {
+    if ((Key2 == dk::Equal || Key2 == dk::Percent) && cls <= 3) {
+      StIn_.clear();
+      SelItem = 0;
+      SelLengthItem = 0;
+    }
+    if (Key2 == dk::Equal && cls == 0) InpValueForFormula(Ans);
+    if (k == dk::Equal && Key3 == dk::Equal && KeyClass(Key2) == 3 && !TakesNoArgument(Key2)) {
+      // =, function, = applies the function to the last result.
+      InsertToken("(", 1);
+      InpValueForFormula(Ans);
+      InsertToken(")", 1);
+    }
+  }
+  switch (cls) {
+    case 0:
+      if (k == dk::MarkUp) {
+        host_->Beep();
+      } else {
+        InsertKey(k);
+      }
+      break;
+    case 1:
+      InsertKey(k);
+      SetParenCount(FParenCount + (k == dk::LParen ? 1 : -1));
+      break;
+    case 2:
+      if (k == dk::DoubleZero || k == dk::TripleZero) {
+        for (int i = k == dk::DoubleZero ? 2 : 3; i > 0; --i) InsertKey(dk::Digit0);
+      } else {
+        InsertKey(k);
+      }
+      break;
+    case 3:
+      if (k == dk::GT) break;
+      if (IsTaxCode(k)) {
+        const DKCode e = TaxCycle(k);
+        if (SelLengthItem == 0 && SelItem >= 0 && SelItem <= LastIndex() &&
+            IsTaxCode(StrToDKCode(StIn_[SelItem].text))) {
+          StIn_.erase(StIn_.begin() + SelItem);
+          --SelItem;
+        }
+        if (e != dk::Original) InsertKey(e);
+      } else {
+        InsertKey(k);
+      }
+      break;
+    default:
+      break;
+  }
+  switch (k) {
+    case dk::Clear:
+    case dk::ClearEntry:
+    case dk::CEC:
+      VariableClear();
+      break;
+    case dk::Equal:
+    case dk::Percent:
+      FormulaEvaluate(k);
+      break;
+    case dk::MemPlus:
+    case dk::MemMinus:
+    case dk::MRC:
+    case dk::MemClear:
+    case dk::MemSave:
+      FormulaMemoryKey(k);
+      break;
+    case dk::Back:
+      if (SelLengthItem == 0) {
+        if (SelItem >= 0 && SelItem <= LastIndex()) {
+          const std::string t = StIn_[SelItem].text;
+          if (t == "(") SetParenCount(FParenCount - 1);
+          if (t == ")") SetParenCount(FParenCount + 1);
+          StIn_.erase(StIn_.begin() + SelItem);
+          if (!StIn_.empty()) --SelItem;
+        }
+      } else {
+        DeleteSelectedTokens();
+      }
+      break;
+    case dk::GT:
+      if (Key2 == dk::GT) {
+        SetvalGT(0);
+      } else {
+        InpValueForFormula(FvalGT);
+      }
+      break;
+    case dk::Ans:
+      InpValueForFormula(Ans);
+      break;
+    case dk::FirstRec:
+    case dk::LastRec:
+    case dk::Pred:
+    case dk::Succ:
+      HistoryStep(k);
+      break;
+    case dk::Left:
+      if (SelItem >= 0) --SelItem;
+      if (SelLengthItem != 0) {
+        SelItem = std::max(SelItem + SelLengthItem, -1);
+        SelLengthItem = 0;
+      }
+      break;
+    case dk::Right:
+      if (SelItem < LastIndex()) ++SelItem;
+      if (SelLengthItem != 0) {
+        SelItem = std::min(SelItem + SelLengthItem, LastIndex());
+        SelLengthItem = 0;
+      }
+      break;
+    case dk::SelLeft:
+      if (!StIn_.empty() && SelItem + SelLengthItem >= 0) --SelLengthItem;
+      break;
+    case dk::SelRight:
+      if (SelItem + SelLengthItem < LastIndex()) ++SelLengthItem;
+      break;
+    case dk::Home:
+      SelItem = -1;
+      SelLengthItem = 0;
+      break;
+    case dk::End:
+      SelItem = LastIndex();
+      SelLengthItem = 0;
+      break;
+    case dk::Dat:
+      host_->OnInfixCalculate(FValueExt, TokenList{});
+      HistoryStep(dk::Equal);
+      break;
+    case dk::FE:
+      Emode = !Emode;
+      Redisplay();
+      break;
+    default:
+      break;
+  }
+  if (k == dk::Left || k == dk::Right) {
+    PlaceFormulaCaret();
+  } else {
+    InfixToFormulaEdit(StIn_);
+  }
+}
+
+void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
+  if (k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) FormulaEvaluate(dk::Equal);
+  switch (k) {
+    case dk::MemPlus:
+      SetMemory(DecimalCalc(DecimalOp::Add, FMemory, FValueExt));
+      break;
+    case dk::MemMinus:
+      SetMemory(DecimalCalc(DecimalOp::Subtract, FMemory, FValueExt));
+      break;
+    case dk::MRC:
+      if (Key2 == dk::MRC) {
+        SetMemory(0);
+      } else {
+        InpValue(FMemory);
+      }
+      break;
+    case dk::MemClear:
+      SetMemory(0);
+      break;
+    case dk::MemSave:
+      SetMemory(FValueExt);
+      break;
+    default:
+      break;
+  }
+  TisuClear = true;
+}
+
+TokenList TDentakuDisplay::FormulaEvaluationList() {
+  TokenList l;
+  const int n = static_cast<int>(StIn_.size());
+  if (n > 0 && StIn_[0].text == "-") l.push_back({"0", 2});
+  for (int i = 0; i < n;) {
+    const Token& t = StIn_[i];
+    if (t.tag == 2) {
+      std::string number;
+      // A "-" before the run is its sign after an operator or a function, or in "( -".
+      if (i >= 1 && StIn_[i - 1].text == "-" && StIn_[i - 1].tag == 0 && !l.empty() &&
+          l.back().text == "-") {
+        const bool afterOperatorOrFunction =
+            i >= 2 && (StIn_[i - 2].tag == 0 || StIn_[i - 2].tag == 3);
+        const bool afterParen = i >= 2 && StIn_[i - 2].text == "(";
+        if (afterOperatorOrFunction || afterParen) {
+          l.pop_back();
+          number.push_back('-');
+        }
+      }
+      while (i < n &&
+             (StIn_[i].tag == 2 || (StIn_[i].text == "-" && i > 0 && StIn_[i - 1].text == "E"))) {
+        if (StIn_[i].text == "-") StIn_[i].tag = 2;
+        number += StIn_[i].text == "." ? locale_.decimalSep : StIn_[i].text;
+        ++i;
+      }
+      l.push_back({number, 2});
+      continue;
+    }
+    if (t.tag == 0 || t.tag == 1) {
+      l.push_back(t);
+    } else if (t.tag == 3) {
+      l.push_back(t);
+      if (TakesNoArgument(StrToDKCode(t.text))) l.insert(l.end(), {{"(", 1}, {")", 1}});
+    }
+    ++i;
+  }
+  // Implicit multiplication.
+  for (size_t j = 1; j < l.size(); ++j) {
+    const Token& a = l[j - 1];
+    const Token& b = l[j];
+    const bool aValue = a.tag == 2, aClose = a.text == ")";
+    const bool bOpen = b.text == "(", bValue = b.tag == 2, bFunction = b.tag == 3;
+    if ((aValue && (bOpen || bFunction)) || (aClose && (bValue || bOpen || bFunction))) {
+      l.insert(l.begin() + j, Token{"*", 0});
+      ++j;
+    }
+  }
+  return l;
+}
+
+void TDentakuDisplay::FormulaEvaluate(DKCode k) {
+  if (StIn_.empty()) return;
+  if (StIn_.back().text == "%" && StIn_.back().tag == 0) {
+    StIn_.pop_back();
+    --SelItem;
+    k = dk::Percent;
+  }
+  while (FParenCount > 0) {
+    if (!StIn_.empty() && StIn_.back().text == "(") {
+      StIn_.pop_back();
+    } else {
+      StIn_.push_back({")", 1});
+    }
+    SelItem = LastIndex();
+    SetParenCount(FParenCount - 1);
+  }
+  while (FParenCount < 0) {
+    if (!StIn_.empty() && StIn_.front().text == ")") {
+      StIn_.erase(StIn_.begin());
+      SelItem = std::max(SelItem - 1, -1);
+    } else {
+      StIn_.insert(StIn_.begin(), Token{"(", 1});
+      ++SelItem;
+    }
+    SetParenCount(FParenCount + 1);
+  }
+  SelLengthItem = 0;
+  TokenList l = FormulaEvaluationList();
+  Value single = 0;
+  const bool lone = l.size() == 1 && l[0].tag == 2 && TryEntryToFloat(l[0].text, single, locale_);
+  const auto operationFormula = [this] {
+    StIn_ = OperationTokens();
+    StIn_[1].tag = 0;
+    SelItem = LastIndex();
+  };
+  if (k == dk::Equal) {
+    if (Sign != TSign::None && lone) {
+      if (Sign == TSign::Times) {
+        Enza = single;
+      } else {
+        Hienza = single;
+      }
+      SetValueExt(SignCalc(Sign, Hienza, Enza));
+      operationFormula();
+    } else {
+      SetValueExt(EvalTokens(l));
+      SplitLastOperation(l);
+      TisuClear = true;
+    }
+    CompleteResult();
+    host_->OnInfixCalculate(FValueExt, StIn_);
+    HistoryStep(dk::Equal);
+  } else {
+    if (Sign != TSign::None && lone) {
+      if (Sign == TSign::Division) {
+        Hienza = single;
+      } else {
+        Enza = single;
+      }
+      operationFormula();
+    } else {
+      SplitLastOperation(l);
+    }
+    SetValueExt(PercentCalc(Sign, Hienza, Enza));
+    CompleteResult();
+    StIn_.push_back({"%", 0});
+    SelItem = LastIndex();
+    host_->OnInfixCalculate(FValueExt, StIn_);
+  }
+}
+
+}  // namespace kobarin

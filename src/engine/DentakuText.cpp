@@ -1,0 +1,219 @@
+// Text in and out of the calculator: values sent by other windows, the clipboard,
+// and the tokenizer that turns free text into formula tokens.
+#include <algorithm>
+
+#include "DentakuDisplay.h"
+#include "Faults.h"
+#include "NumberPicture.h"
+
+namespace kobarin {
+namespace {
+
+// Decodes UTF-8 leniently: a malformed byte becomes U+FFFD, so any text is safe.
+std::u32string Decode(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = s[i];
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+    bool ok = len > 0 && i + len <= s.size();
+    for (int k = 1; ok && k < len; ++k) {
+      const unsigned char cc = s[i + k];
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+               (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)))
+      ok = false;
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+    } else {
+      out.push_back(cp);
+      i += len;
+    }
+  }
+  return out;
+}
+
+std::string Encode(const std::u32string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string PasteText(std::string_view clip) {
+  std::u32string s = Decode(clip);
+  if (s.size() > 1000) s.resize(1000);
+  for (char32_t& c : s) {
+    if (c == U'×') c = U'*';
+    if (c == U'÷') c = U'/';
+    if (c == U'ー') c = U'-';
+    // Full-width ASCII forms and the ideographic space.
+    if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
+    if (c == 0x3000) c = U' ';
+  }
+  return Encode(s);
+}
+
+void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names) {
+  list.clear();
+  size_t longest = 0;
+  for (const auto& [name, code] : names.Names()) longest = std::max(longest, name.size());
+  while (!s.empty()) {
+    bool found = false;
+    for (size_t len = std::min(longest, s.size()); len > 0; --len) {
+      const std::string_view prefix = s.substr(0, len);
+      const auto& all = names.Names();
+      auto it = std::lower_bound(
+          all.begin(), all.end(), prefix,
+          [](const auto& e, std::string_view k) { return CompareNameText(e.first, k) < 0; });
+      if (it != all.end() && CompareNameText(it->first, prefix) == 0) {
+        list.push_back({it->first, KeyClass(it->second)});
+        s.remove_prefix(len);
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      size_t skip = 1;
+      while (skip < s.size() && (static_cast<unsigned char>(s[skip]) & 0xC0) == 0x80) ++skip;
+      s.remove_prefix(skip);
+    }
+  }
+}
+
+const KeyNameList& TDentakuDisplay::Names() {
+  if (!StrKeyList) StrKeyList = std::make_unique<KeyNameList>(*texts_);
+  return *StrKeyList;
+}
+
+void TDentakuDisplay::TextToStIn(std::string_view s, TokenList& list) {
+  kobarin::TextToStIn(s, list, Names());
+}
+
+void TDentakuDisplay::InpValue(Value v) {
+  try {
+    switch (CalcOrder) {
+      case TCalcOrder::Common:
+        SetValueExt(v);
+        break;
+      case TCalcOrder::InfixNotation:
+        SetValueExt(v);
+        PutOperand();
+        break;
+      case TCalcOrder::clFormula: {
+        const std::string text = StrToNumericalStr(FormatGeneral(v, 15, locale_), FPrecision);
+        bool first = true;
+        for (size_t i = 0; i < text.size();) {
+          DKCode k = 0;
+          size_t len = 1;
+          if (text.compare(i, locale_.decimalSep.size(), locale_.decimalSep) == 0) {
+            k = dk::Decimal;
+            len = locale_.decimalSep.size();
+          } else if (text[i] >= '0' && text[i] <= '9') {
+            k = static_cast<DKCode>(dk::Digit0 + (text[i] - '0'));
+          } else if (text[i] == '-') {
+            k = dk::Subtract;
+          } else if (text[i] == 'E') {
+            k = dk::E;
+          }
+          if (k) FormulaInput(k, first);
+          first = false;
+          i += len;
+        }
+        break;
+      }
+    }
+  } catch (const SilentAbort&) {
+    return;
+  }
+  InpDentakuKey(0);
+}
+
+void TDentakuDisplay::PasteFromClipboard() {
+  if (!host_->HasClipboardText()) return;
+  const std::string text = PasteText(host_->ClipboardText());
+  if (CalcOrder == TCalcOrder::clFormula) {
+    DeleteSelectedTokens();
+    TokenList tokens;
+    TextToStIn(text, tokens);
+    bool first = true;
+    try {
+      for (const Token& t : tokens) {
+        FormulaInput(StrToDKCode(t.text), first);
+        first = false;
+      }
+    } catch (const SilentAbort&) {
+    }
+    InpDentakuKey(0);
+    return;
+  }
+  Value v = 0;
+  if (!TryEntryToFloat(StrToNumericalStr(text, FPrecision), v, locale_)) v = 0;
+  InpValue(v);
+}
+
+void TDentakuDisplay::CopyToClipboard(const std::string& fmt) {
+  if (formula_.selLength > 0) {
+    host_->SetClipboardText(SelectedFormulaText());
+  } else if (fmt != "NoFormat") {
+    host_->SetClipboardText(FormatFloatPicture(fmt, FValueExt, locale_));
+  } else {
+    host_->SetClipboardText(caption_);
+  }
+}
+
+std::string TDentakuDisplay::SelectedFormulaText() const {
+  // Character positions to byte offsets of the UTF-8 text.
+  const std::string& t = formula_.text;
+  const auto offset = [&t](int chars) {
+    size_t i = 0;
+    for (; i < t.size() && chars > 0; ++i)
+      if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80 && --chars == 0) {
+        ++i;
+        while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
+        break;
+      }
+    return i;
+  };
+  const size_t a = offset(formula_.selStart);
+  const size_t b = offset(formula_.selStart + formula_.selLength);
+  return t.substr(a, b - a);
+}
+
+void TDentakuDisplay::CutToClipboard() {
+  if (CalcOrder != TCalcOrder::clFormula || SelLengthItem == 0) return;
+  host_->SetClipboardText(SelectedFormulaText());
+  DeleteSelectedTokens();
+  InfixToFormulaEdit(StIn_);
+}
+
+void TDentakuDisplay::SelectAll() {
+  if (CalcOrder != TCalcOrder::clFormula) return;
+  SelItem = -1;
+  SelLengthItem = static_cast<int>(StIn_.size());
+  PlaceFormulaCaret();
+}
+
+}  // namespace kobarin
