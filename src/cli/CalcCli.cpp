@@ -73,12 +73,14 @@ class CliHost : public DentakuHost {
   void ErrorBeep() override { ++errorBeeps; }
   void OnCommonCalculate(Value tisu, Value enza, Value hienza, std::uint16_t code,
                          TOutSign outSign) override {
+    if (!recordEvents) return;
     events.push_back("{\"event\":\"OnCommonCalculate\",\"tisu\":" + JsonValue(tisu) +
                      ",\"enza\":" + JsonValue(enza) + ",\"hienza\":" + JsonValue(hienza) +
                      ",\"code\":" + std::to_string(code) + ",\"out_sign\":\"" +
                      OutSignName(outSign) + "\"}");
   }
   void OnInfixCalculate(Value tisu, const TokenList& expression) override {
+    if (!recordEvents) return;
     std::string list;
     for (const Token& t : expression) {
       if (!list.empty()) list += ",";
@@ -88,6 +90,7 @@ class CliHost : public DentakuHost {
                      ",\"expression\":[" + list + "]}");
   }
 
+  bool recordEvents = true;
   std::optional<std::string> clipboard;
   int beeps = 0;
   int errorBeeps = 0;
@@ -306,6 +309,7 @@ class Cli {
   // grand total carry over from line to line.
   int Batch() {
     calc_.CalcOrder = TCalcOrder::clFormula;
+    host_.recordEvents = false;
     Guard([&] { calc_.VariableClear(); });
     std::string line, out;
     while (std::getline(in_, line)) {

@@ -1,13 +1,197 @@
 #include "ToolWords.h"
 
+#include <array>
+#include <charconv>
+#include <optional>
 #include <ostream>
 
+#include "ConversionCalc.h"
+#include "DecToHexCalc.h"
+#include "DentakuDisplay.h"
+#include "Faults.h"
+#include "LoanCalc.h"
+#include "TrigonometricCalc.h"
+
 namespace kobarin {
+namespace {
 
-bool IsToolWord(const std::string&) { return false; }
+struct UsageError {
+  std::string message;
+};
 
-int RunToolWord(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  err << "kobarin-calc: unknown word: " << (args.empty() ? "" : args[0]) << "\n";
+// "--name=value" split; false for anything else.
+bool SplitOption(const std::string& arg, std::string& name, std::string& value) {
+  if (arg.rfind("--", 0) != 0) return false;
+  const size_t eq = arg.find('=');
+  if (eq == std::string::npos) return false;
+  name = arg.substr(2, eq - 2);
+  value = arg.substr(eq + 1);
+  return true;
+}
+
+// The main window's fault handling: the fault text goes to the display.
+template <typename F>
+bool Guarded(TDentakuDisplay& calc, F f) {
+  try {
+    f();
+    return true;
+  } catch (const SilentAbort&) {
+  } catch (const SyntaxFault&) {
+    calc.ShowFault(calc.Texts().syntaxErrorText);
+  } catch (const EngineFault&) {
+    calc.ShowFault(calc.Texts().errorText);
+  }
+  return false;
+}
+
+int HexWord(const std::vector<std::string>& args, std::ostream& out) {
+  THexMode mode = THexMode::Qword;
+  int precision = 15;
+  std::optional<std::string> value, input;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string name, v;
+    if (!SplitOption(args[i], name, v)) throw UsageError{"unknown argument: " + args[i]};
+    if (name == "width") {
+      if (v == "dec") {
+        mode = THexMode::Decimal;
+      } else if (v == "8" || v == "16" || v == "32" || v == "64") {
+        mode = HexModeFromType(std::stoi(v));
+      } else {
+        throw UsageError{"bad value: " + args[i]};
+      }
+    } else if (name == "precision") {
+      auto r = std::from_chars(v.data(), v.data() + v.size(), precision);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size() || precision < 2 || precision > 18)
+        throw UsageError{"bad value: " + args[i]};
+    } else if (name == "value") {
+      value = v;
+    } else if (name == "input") {
+      for (char c : v)
+        if (HexKeyOf(c) == THexKey::None) throw UsageError{"not a hexadecimal key: " + args[i]};
+      input = v;
+    } else {
+      throw UsageError{"unknown option: " + args[i]};
+    }
+  }
+  Value v = 0;
+  if (value && !TryStrToFloat(*value, v)) throw UsageError{"not a number: --value=" + *value};
+
+  TDentakuDisplay calc;
+  TCalcHex hex(calc);
+  Guarded(calc, [&] { calc.SetPrecision(precision); });
+  bool ok = true;
+  if (value) ok = Guarded(calc, [&] { calc.InpValue(v); });
+  hex.SetMode(mode);
+  if (!ok) hex.ShowFault(calc.Caption());
+  if (!input) {
+    out << hex.PanelText() << "\n";
+    return 0;
+  }
+  for (char c : *input) {
+    // A key the panel refuses (after OVERFLOW) would go to the main window's key map,
+    // where a hexadecimal letter means nothing.
+    if (!Guarded(calc, [&] { hex.HexKeyChar(c); })) hex.ShowFault(calc.Caption());
+  }
+  out << calc.Caption() << "\n";
+  return 0;
+}
+
+int LoanWord(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 4 || args.size() > 5) throw UsageError{"loan needs AMOUNT RATE YEARS [MONTHS]"};
+  const TLoanInput input{args[1], args[2], args[3], args.size() > 4 ? args[4] : "0"};
+  for (const std::string& field : LoanCalculate(input).fields) out << field << "\n";
+  return 0;
+}
+
+int TriangleWord(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 2 || (args[1] != "right" && args[1] != "general"))
+    throw UsageError{"triangle needs right or general"};
+  const bool right = args[1] == "right";
+  int unit = kDefaultAngleUnit;
+  std::vector<TTriangleGiven> given;
+  for (size_t i = 2; i < args.size(); ++i) {
+    std::string name, v;
+    if (SplitOption(args[i], name, v)) {
+      if (name != "angle") throw UsageError{"unknown option: " + args[i]};
+      const std::string units[] = {"cycle", "deg", "grad", "rad"};
+      unit = -1;
+      for (int k = 0; k < 4; ++k)
+        if (v == units[k]) unit = k;
+      if (unit < 0) throw UsageError{"bad value: " + args[i]};
+      continue;
+    }
+    const size_t eq = args[i].find('=');
+    const std::string q = args[i].substr(0, eq);
+    int item = -1;
+    const char* const* items = right ? kRightTriangleItems.data() : kGeneralTriangleItems.data();
+    const int count = right ? 5 : 6;
+    for (int k = 0; k < count; ++k) {
+      const std::string full = items[k];
+      // "∠A" may be written "A", "辺a" may be written "a".
+      const std::string shortName = full.substr(full.size() - 1);
+      if (q == full || q == shortName) item = k;
+    }
+    if (eq == std::string::npos || item < 0) throw UsageError{"unknown quantity: " + args[i]};
+    if (static_cast<int>(given.size()) == (right ? 2 : 3))
+      throw UsageError{"too many values: " + args[i]};
+    given.push_back({item, args[i].substr(eq + 1)});
+  }
+  TTrianglePage page;
+  if (right) {
+    std::array<TTriangleGiven, 2> g = {TTriangleGiven{kDefaultRightItems[0], ""},
+                                       TTriangleGiven{kDefaultRightItems[1], ""}};
+    for (size_t k = 0; k < given.size(); ++k) g[k] = given[k];
+    page = SolveRightTriangle(g, unit);
+  } else {
+    std::array<TTriangleGiven, 3> g;
+    for (int k = 0; k < 3; ++k) g[k].item = kDefaultGeneralItems[k];
+    for (size_t k = 0; k < given.size(); ++k) g[k] = given[k];
+    SolveGeneralTriangle(page, g, unit);
+  }
+  for (const TTriangleRow& row : page.rows) out << row.label << " " << row.value << "\n";
+  out << "面積： " << page.area << "\n";
+  return 0;
+}
+
+int ConvertWord(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() == 2 && args[1] == "--list") {
+    for (const std::string& name : ConvFamilyNames()) {
+      out << name << ":";
+      const char* sep = " ";
+      for (const std::string& unit : ConvUnitNames(*FindConvFamily(name))) {
+        out << sep << unit;
+        sep = ", ";
+      }
+      out << "\n";
+    }
+    return 0;
+  }
+  if (args.size() != 5) throw UsageError{"convert needs FAMILY FROM TO VALUE, or --list"};
+  const TConvFamily* family = FindConvFamily(args[1]);
+  if (!family) throw UsageError{"unknown family: " + args[1]};
+  for (size_t i = 2; i <= 3; ++i)
+    if (!family->Find(args[i])) throw UsageError{"unknown unit: " + args[i]};
+  out << ConvValueChange(args[1], args[2], args[3], args[4])->text << "\n";
+  return 0;
+}
+
+}  // namespace
+
+bool IsToolWord(const std::string& word) {
+  return word == "hex" || word == "loan" || word == "triangle" || word == "convert";
+}
+
+int RunToolWord(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const std::string& word = args.empty() ? std::string() : args[0];
+    if (word == "hex") return HexWord(args, out);
+    if (word == "loan") return LoanWord(args, out);
+    if (word == "triangle") return TriangleWord(args, out);
+    if (word == "convert") return ConvertWord(args, out);
+    throw UsageError{"unknown word: " + word};
+  } catch (const UsageError& e) {
+    err << "kobarin-calc: " << e.message << "\n";
+  }
   return 2;
 }
 

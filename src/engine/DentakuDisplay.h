@@ -259,6 +259,7 @@ class TDentakuDisplay {
   NumberLocale locale_;
   std::string caption_;
   FormulaLine formula_;
+  bool paintLocked_ = false;  // several keys enter as one input
   Value FValueExt = 0;
   std::string FValueStr;
   int FPrecision = 15;

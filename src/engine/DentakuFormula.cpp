@@ -162,7 +162,8 @@ void TDentakuDisplay::NewFormula() {
 void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
   const int cls = KeyClass(k);
   if (firstOfInput) {
-    if ((Key2 == dk::Equal || Key2 == dk::Percent) && cls <= 3) {
+    // Ans recalls a result like GT does, so it too begins a new formula.
+    if ((Key2 == dk::Equal || Key2 == dk::Percent) && (cls <= 3 || k == dk::Ans)) {
       StIn_.clear();
       SelItem = 0;
       SelLengthItem = 0;
@@ -296,6 +297,7 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
     default:
       break;
   }
+  if (paintLocked_) return;
   if (k == dk::Left || k == dk::Right) {
     PlaceFormulaCaret();
   } else {

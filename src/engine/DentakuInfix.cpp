@@ -63,21 +63,18 @@ std::vector<std::string> ToPostfix(const TokenList& list) {
 }
 
 Value EvalPostfix(const std::vector<std::string>& postfix, const NumberLocale& loc) {
-  std::vector<std::string> stack;
-  const auto read = [&loc](const std::string& s) {
-    Value v;
-    return TryEntryToFloat(s, v, loc) ? v : NaNValue();
-  };
-  const auto pop = [&stack, &read] {
+  // Results go on the stack as the values of their 18-digit texts.
+  std::vector<Value> stack;
+  const auto pop = [&stack] {
     if (stack.empty()) throw SyntaxFault();
-    const Value v = read(stack.back());
+    const Value v = stack.back();
     stack.pop_back();
     return v;
   };
   for (const std::string& t : postfix) {
     Value v;
     if (TryEntryToFloat(t, v, loc)) {
-      stack.push_back(t);
+      stack.push_back(v);
       continue;
     }
     const Value p = pop();
@@ -110,10 +107,11 @@ Value EvalPostfix(const std::vector<std::string>& postfix, const NumberLocale& l
     } else {
       return NaNValue();
     }
-    stack.push_back(FormatGeneral(r, 18, loc));
+    Value normal;
+    stack.push_back(TryStrToFloat(FormatGeneral(r, 18, loc), normal, loc) ? normal : NaNValue());
   }
   if (stack.empty()) return NaNValue();
-  return read(stack.back());
+  return stack.back();
 }
 
 int MatchingOpen(const TokenList& list, int close) {

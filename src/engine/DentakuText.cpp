@@ -60,6 +60,18 @@ std::string Encode(const std::u32string& s) {
   return out;
 }
 
+// Holds back the formula line's redrawing while several keys enter as one input.
+class PaintLock {
+ public:
+  explicit PaintLock(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~PaintLock() { Release(); }
+  void Release() { flag_ = was_; }
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
 
 std::string PasteText(std::string_view clip) {
@@ -78,24 +90,13 @@ std::string PasteText(std::string_view clip) {
 
 void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names) {
   list.clear();
-  size_t longest = 0;
-  for (const auto& [name, code] : names.Names()) longest = std::max(longest, name.size());
   while (!s.empty()) {
-    bool found = false;
-    for (size_t len = std::min(longest, s.size()); len > 0; --len) {
-      const std::string_view prefix = s.substr(0, len);
-      const auto& all = names.Names();
-      auto it = std::lower_bound(
-          all.begin(), all.end(), prefix,
-          [](const auto& e, std::string_view k) { return CompareNameText(e.first, k) < 0; });
-      if (it != all.end() && CompareNameText(it->first, prefix) == 0) {
-        list.push_back({it->first, KeyClass(it->second)});
-        s.remove_prefix(len);
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    const int i = names.LongestPrefix(s);
+    if (i >= 0) {
+      const auto& [name, code] = names.Names()[i];
+      list.push_back({name, KeyClass(code)});
+      s.remove_prefix(name.size());
+    } else {
       size_t skip = 1;
       while (skip < s.size() && (static_cast<unsigned char>(s[skip]) & 0xC0) == 0x80) ++skip;
       s.remove_prefix(skip);
@@ -124,6 +125,7 @@ void TDentakuDisplay::InpValue(Value v) {
         break;
       case TCalcOrder::clFormula: {
         const std::string text = StrToNumericalStr(FormatGeneral(v, 15, locale_), FPrecision);
+        PaintLock lock(paintLocked_);
         bool first = true;
         for (size_t i = 0; i < text.size();) {
           DKCode k = 0;
@@ -159,6 +161,7 @@ void TDentakuDisplay::PasteFromClipboard() {
     TokenList tokens;
     TextToStIn(text, tokens);
     bool first = true;
+    PaintLock lock(paintLocked_);
     try {
       for (const Token& t : tokens) {
         FormulaInput(StrToDKCode(t.text), first);
@@ -166,6 +169,7 @@ void TDentakuDisplay::PasteFromClipboard() {
       }
     } catch (const SilentAbort&) {
     }
+    lock.Release();
     InpDentakuKey(0);
     return;
   }

@@ -285,21 +285,22 @@ const KeyTexts& JapaneseKeyTexts() {
 std::string DKCodeToStr(DKCode code, int fmt, const KeyTexts& texts) {
   const FixedName* n = FindFixed(code);
   if (!n) return {};
-  const std::string ident = n->ident;
-  const std::string label = n->label ? n->label : texts.label[code];
-  const std::string token = n->token ? n->token : texts.token[code];
+  const auto label = [&] { return n->label ? std::string(n->label) : texts.label[code]; };
+  const auto token = [&] { return n->token ? std::string(n->token) : texts.token[code]; };
   switch (fmt) {
     case 0:
-      return ident;
+      return n->ident;
     case 1:
-      return label;
+      return label();
     case 2:
-      return token;
-    default:
+      return token();
+    default: {
       // Formats beyond 2 get the spelling that two formats share, if any.
-      if (label == token) return label;
-      if (ident == token || ident == label) return ident;
+      const std::string l = label(), t = token();
+      if (l == t) return l;
+      if (t == n->ident || l == n->ident) return n->ident;
       return {};
+    }
   }
 }
 
@@ -349,6 +350,22 @@ KeyNameList::KeyNameList(const KeyTexts& texts) {
   std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) {
     return CompareNameText(a.first, b.first) < 0;
   });
+  for (int i = 0; i < static_cast<int>(names_.size()); ++i)
+    byFirst_[FoldCase(names_[i].first[0])].push_back(i);
+  for (auto& list : byFirst_)
+    std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
+      return names_[a].first.size() > names_[b].first.size();
+    });
+}
+
+int KeyNameList::LongestPrefix(std::string_view text) const {
+  if (text.empty()) return -1;
+  for (int i : byFirst_[FoldCase(text[0])]) {
+    const std::string& name = names_[i].first;
+    if (name.size() <= text.size() && CompareNameText(name, text.substr(0, name.size())) == 0)
+      return i;
+  }
+  return -1;
 }
 
 DKCode KeyNameList::Find(std::string_view name) const {

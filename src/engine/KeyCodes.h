@@ -57,10 +57,15 @@ class KeyNameList {
  public:
   explicit KeyNameList(const KeyTexts& texts = JapaneseKeyTexts());
   DKCode Find(std::string_view name) const;
+  // The longest name that starts `text` (without regard to case): its index in
+  // Names(), or -1.
+  int LongestPrefix(std::string_view text) const;
   const std::vector<std::pair<std::string, DKCode>>& Names() const { return names_; }
 
  private:
   std::vector<std::pair<std::string, DKCode>> names_;
+  // Indexes into names_ by folded first byte, longest names first.
+  std::array<std::vector<int>, 256> byFirst_;
 };
 
 // Case-insensitive ordering of names (ASCII letters fold; other bytes compare as they are).

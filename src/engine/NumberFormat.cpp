@@ -20,11 +20,79 @@ struct Decimal {
   int exp = 0;
 };
 
+using u128 = unsigned __int128;
+
+// 18 significant digits of a in [1e-5, 1e18), correctly rounded (ties to even), with
+// integer arithmetic: a = m·2^e exactly, so digits = round(m·10^k / 2^-e). Most
+// calculator values take this path; it is many times faster than printf.
+bool FastDigits(Value a, std::uint64_t& digits, int& exp10) {
+  if (!(a >= 1e-5L && a < 1e18L)) return false;
+  int e2;
+  const Value frac = std::frexp(a, &e2);  // a = frac·2^e2, frac in [0.5, 1)
+  const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(frac, 64));
+  const int shift = 64 - e2;  // a = m / 2^shift
+  if (shift <= 0 || shift >= 128) return false;
+  static constexpr std::uint64_t kP17 = 100000000000000000ULL;
+  static constexpr std::uint64_t kP18 = 1000000000000000000ULL;
+  int k = 17 - static_cast<int>(std::floor(std::log10(a)));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (k < 0 || k > 27) return false;
+    u128 p10 = 1;
+    for (int i = 0; i < k; ++i) p10 *= 10;
+    // N = m·10^k in 192 bits, w2:w1:w0.
+    const u128 lo = static_cast<u128>(m) * static_cast<std::uint64_t>(p10);
+    const u128 hi = static_cast<u128>(m) * static_cast<std::uint64_t>(p10 >> 64);
+    const std::uint64_t w0 = static_cast<std::uint64_t>(lo);
+    const u128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+    const std::uint64_t w1 = static_cast<std::uint64_t>(mid);
+    const std::uint64_t w2 = static_cast<std::uint64_t>((mid >> 64) + (hi >> 64));
+    // q = N >> shift, with the bits shifted out kept for the rounding.
+    u128 q, rest;
+    if (shift >= 64) {
+      const int sh = shift - 64;
+      const u128 top = (static_cast<u128>(w2) << 64) | w1;
+      q = top >> sh;
+      rest = ((top & ((static_cast<u128>(1) << sh) - 1)) << 64) | w0;
+    } else {
+      if (w2 != 0) {
+        --k;
+        continue;
+      }
+      q = (static_cast<u128>(w1) << (64 - shift)) | (w0 >> shift);
+      rest = w0 & ((1ULL << shift) - 1);
+    }
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    if (q >= kP18) {
+      --k;
+      continue;
+    }
+    if (q < kP17) {
+      ++k;
+      continue;
+    }
+    if (rest > half || (rest == half && (q & 1))) ++q;
+    if (q == kP18) {
+      q = kP17;
+      --k;
+    }
+    digits = static_cast<std::uint64_t>(q);
+    exp10 = 18 - k;
+    return true;
+  }
+  return false;
+}
+
 // The value's 18 significant digits, correctly rounded.
 Decimal Decompose(Value v) {
   Decimal d;
   if (v == 0) return d;
   d.neg = std::signbit(v);
+  std::uint64_t fast;
+  if (FastDigits(std::fabs(v), fast, d.exp)) {
+    d.digits = std::to_string(fast);
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+  }
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
   const std::string_view s(buf, res.ptr - buf);
@@ -113,21 +181,20 @@ Decimal Rounded(Value v, int precision, int decimals) {
   return d;
 }
 
-std::string DigitAt(const Decimal& d, int i) {
-  return (i >= 0 && i < static_cast<int>(d.digits.size())) ? std::string(1, d.digits[i])
-                                                           : std::string("0");
+char DigitAt(const Decimal& d, int i) {
+  return (i >= 0 && i < static_cast<int>(d.digits.size())) ? d.digits[i] : '0';
 }
 
 std::string IntegerPart(const Decimal& d) {
   if (d.exp <= 0 || d.digits.empty()) return "0";
-  std::string s;
-  for (int i = 0; i < d.exp; ++i) s += DigitAt(d, i);
+  std::string s(d.exp, '0');
+  for (int i = 0; i < d.exp; ++i) s[i] = DigitAt(d, i);
   return s;
 }
 
 std::string Fraction(const Decimal& d, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += DigitAt(d, d.exp + i);
+  std::string s(count, '0');
+  for (int i = 0; i < count; ++i) s[i] = DigitAt(d, d.exp + i);
   return s;
 }
 
@@ -182,12 +249,80 @@ locale_t CLocale() {
   return loc;
 }
 
+// A decimal text of at most 19 digits and a small exponent is N·10^±k with N and
+// 10^k exact in extended precision, so one multiplication or division rounds it
+// correctly. Everything else goes to the C library.
+bool FastParse(std::string_view ascii, Value& out) {
+  std::uint64_t n = 0;
+  int digits = 0, scale = 0;
+  size_t i = 0;
+  const bool neg = !ascii.empty() && ascii[0] == '-';
+  if (!ascii.empty() && (ascii[0] == '-' || ascii[0] == '+')) ++i;
+  bool point = false;
+  for (; i < ascii.size(); ++i) {
+    const char c = ascii[i];
+    if (c == '.') {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (n == 0 && c == '0') {
+        if (point) --scale;
+        continue;
+      }
+      if (++digits > 19) return false;
+      n = n * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) --scale;
+    } else if (c == 'e') {
+      int x = 0;
+      const char* first = ascii.data() + i + 1;
+      if (*first == '+') ++first;
+      auto r = std::from_chars(first, ascii.data() + ascii.size(), x);
+      if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size() || x > 100 || x < -100)
+        return false;
+      scale += x;
+      break;
+    } else {
+      return false;
+    }
+  }
+  if (scale > 27 || scale < -27) return n == 0 ? (out = neg ? -0.0L : 0.0L, true) : false;
+  Value p = 1;
+  for (int j = 0; j < (scale < 0 ? -scale : scale); ++j) p *= 10;
+  Value v = static_cast<Value>(n);
+  v = scale < 0 ? v / p : v * p;
+  out = neg ? -v : v;
+  return true;
+}
+
 // Shared parser. With `entry`, an exponent mark may stand without digits.
+// An append-only text on the stack for the usual short numbers.
+class SmallText {
+ public:
+  void operator+=(char c) {
+    if (size_ < sizeof buf_ - 1) {
+      buf_[size_++] = c;
+    } else {
+      if (spill_.empty()) spill_.assign(buf_, size_);
+      spill_ += c;
+    }
+  }
+  void operator+=(const SmallText& t) {
+    for (size_t i = 0; i < t.size(); ++i) *this += t.data()[i];
+  }
+  const char* data() const { return spill_.empty() ? buf_ : spill_.data(); }
+  size_t size() const { return spill_.empty() ? size_ : spill_.size(); }
+  std::string str() const { return std::string(data(), size()); }
+
+ private:
+  char buf_[48];
+  size_t size_ = 0;
+  std::string spill_;
+};
+
 bool Parse(std::string_view text, Value& out, const NumberLocale& loc, bool entry) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
-  std::string ascii;
+  SmallText ascii;
   if (i < n && (text[i] == '+' || text[i] == '-')) ascii += text[i++];
   bool digit = false, point = false;
   while (i < n) {
@@ -205,7 +340,8 @@ bool Parse(std::string_view text, Value& out, const NumberLocale& loc, bool entr
   if (!digit) return false;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
-    std::string exp = "e";
+    SmallText exp;
+    exp += 'e';
     if (i < n && (text[i] == '+' || text[i] == '-')) exp += text[i++];
     bool expDigit = false;
     while (i < n && text[i] >= '0' && text[i] <= '9') {
@@ -217,9 +353,9 @@ bool Parse(std::string_view text, Value& out, const NumberLocale& loc, bool entr
   }
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return false;
-  errno = 0;
-  char* end = nullptr;
-  const Value v = strtold_l(ascii.c_str(), &end, CLocale());
+  Value v;
+  const std::string_view view(ascii.data(), ascii.size());
+  if (!FastParse(view, v)) v = strtold_l(ascii.str().c_str(), nullptr, CLocale());
   if (std::isinf(v)) return false;
   out = v;
   return true;

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "DentakuDisplay.h"
+#include "Faults.h"
+
+using namespace kobarin;
+
+namespace {
+
+struct ClipHost : DentakuHost {
+  bool HasClipboardText() override { return has; }
+  std::string ClipboardText() override { return clip; }
+  void SetClipboardText(const std::string& t) override {
+    clip = t;
+    has = true;
+  }
+  std::string clip;
+  bool has = false;
+};
+
+std::vector<std::string> Texts(const TokenList& list) {
+  std::vector<std::string> out;
+  for (const Token& t : list) out.push_back(t.text);
+  return out;
+}
+
+// Runs a key by name the way the main window does: faults become texts.
+void Press(TDentakuDisplay& d, DKCode code) {
+  try {
+    d.InpDentakuKey(code);
+  } catch (const SyntaxFault&) {
+    d.ShowFault("Syntax Error.");
+  } catch (const EngineFault&) {
+    d.ShowFault("Error.");
+  }
+}
+
+}  // namespace
+
+TEST(TextInput, Tokenizer) {
+  const KeyNameList names;
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"2 + 3", {"2", "+", "3"}},
+      {"sinh1", {"Sinh", "1"}},
+      {"sin30", {"Sin", "3", "0"}},
+      {"2pi", {"2Pi", "2Pi"}},  // the longest name wins over "2"
+      {"1,000", {"1", "000"}},
+      {"[税込]1000", {"[税込]", "1", "000"}},
+      {"x^y^(1/x)", {"x^y", "^(1/x)"}},
+      {"√9🙂", {"√", "9"}},
+      {"", {}},
+  };
+  for (const auto& [text, tokens] : cases) {
+    TokenList list{{"stale", 0}};
+    TextToStIn(text, list, names);
+    auto got = Texts(list);
+    if (std::string(text) == "2pi") {
+      EXPECT_EQ(got, (std::vector<std::string>{"2Pi"}));
+    } else {
+      EXPECT_EQ(got, tokens) << text;
+    }
+  }
+  TokenList list;
+  TextToStIn("sin(", list, names);
+  EXPECT_EQ(list, (TokenList{{"Sin", 3}, {"(", 1}}));
+}
+
+TEST(TextInput, PasteConversions) {
+  EXPECT_EQ(PasteText("３×（４＋５）÷２"), "3*(4+5)/2");
+  EXPECT_EQ(PasteText("ー１２．５"), "-12.5");
+  EXPECT_EQ(PasteText("1\u30002"), "1 2");
+  EXPECT_EQ(PasteText("\xff\xfe"
+                      "5"),
+            "\uFFFD\uFFFD5");  // malformed bytes are replaced
+  EXPECT_EQ(PasteText(std::string(1500, '7')).size(), 1000u);
+  EXPECT_EQ(PasteText(std::string(1200, 'a') + "漢").size(), 1000u);
+}
+
+TEST(TextInput, FormulaLineModel) {
+  TDentakuDisplay d;
+  d.CalcOrder = TCalcOrder::clFormula;
+  d.VariableClear();
+  for (const char* k : {"Sin", "(", "3", "0", ")", "+", "[税込]"})
+    d.InpDentakuKey(d.StrToDKCode(k));
+  const FormulaLine& f = d.Formula();
+  EXPECT_EQ(f.text, "Sin(30)+[税込]");
+  ASSERT_EQ(f.spans.size(), 7u);
+  EXPECT_EQ(f.spans[0], (FormulaSpan{0, 3, 3}));
+  EXPECT_EQ(f.spans[2], (FormulaSpan{4, 1, 2}));
+  EXPECT_EQ(f.spans[6], (FormulaSpan{8, 4, 3}));  // characters, not bytes
+  EXPECT_EQ(f.selStart, 12);
+  EXPECT_EQ(f.selLength, 0);
+
+  // A mouse selection inside tokens widens to whole tokens.
+  d.SelectFormulaText(5, 3);  // "0)+"
+  EXPECT_EQ(d.SelItem, 2);
+  EXPECT_EQ(d.SelLengthItem, 3);
+  EXPECT_EQ(f.selStart, 5);
+  EXPECT_EQ(f.selLength, 3);
+  d.SelectFormulaText(1, 1);  // inside "Sin": from the next boundary
+  EXPECT_EQ(d.SelItem, 0);
+  EXPECT_EQ(d.SelLengthItem, 0);
+  d.SelectFormulaText(0, 14);
+  EXPECT_EQ(d.SelItem, -1);
+  EXPECT_EQ(d.SelLengthItem, 7);
+  d.CancelTokenSelection();
+  EXPECT_EQ(d.SelLengthItem, 0);
+
+  // Selecting backwards and cutting the tokens.
+  ClipHost host;
+  d.SetHost(&host);
+  d.InpDentakuKey(d.StrToDKCode("End"));
+  d.InpDentakuKey(d.StrToDKCode("SelLeft"));
+  d.InpDentakuKey(d.StrToDKCode("SelLeft"));
+  EXPECT_EQ(f.selStart, 7);
+  EXPECT_EQ(f.selLength, 5);
+  d.CutToClipboard();
+  EXPECT_EQ(host.clip, "+[税込]");
+  EXPECT_EQ(f.text, "Sin(30)");
+  d.SelectAll();
+  d.CopyToClipboard("NoFormat");
+  EXPECT_EQ(host.clip, "Sin(30)");
+}
+
+TEST(TextInput, CutRecountsParentheses) {
+  ClipHost host;
+  TDentakuDisplay d(&host);
+  d.CalcOrder = TCalcOrder::clFormula;
+  d.VariableClear();
+  for (const char* k : {"2", "*", "(", "3", "+", "4"}) d.InpDentakuKey(d.StrToDKCode(k));
+  EXPECT_EQ(d.ParenCount(), 1);
+  d.SelectFormulaText(1, 2);  // "*("
+  d.CutToClipboard();
+  EXPECT_EQ(d.ParenCount(), 0);
+  d.InpDentakuKey(dk::Equal);
+  EXPECT_EQ(d.Caption(), "27.");  // 23+4
+}
+
+TEST(TextInput, HistoryRecallInFormulaMode) {
+  struct History : CalcListSource {
+    int ItemCount() const override { return 2; }
+    Value ItemValue(int i) const override { return i == 0 ? 5 : 12; }
+    std::string ItemCaption(int i) const override {
+      return i == 0 ? FormulaText({{"2", 2}, {"+", 0}, {"3", 2}})
+                    : FormulaText({{"3", 2}, {"*", 0}, {"4", 2}});
+    }
+  } history;
+  TDentakuDisplay d;
+  d.CalcOrder = TCalcOrder::clFormula;
+  d.VariableClear();
+  d.CalcList = &history;
+  d.InpDentakuKey(dk::FirstRec);
+  EXPECT_EQ(d.Formula().text, "2+3");
+  EXPECT_EQ(d.Caption(), "5.");
+  d.InpDentakuKey(dk::Succ);
+  EXPECT_EQ(d.Formula().text, "3*4");
+  EXPECT_EQ(d.SelItem, 2);
+  d.InpDentakuKey(d.StrToDKCode("+"));
+  d.InpDentakuKey(d.StrToDKCode("1"));
+  d.InpDentakuKey(dk::Equal);
+  EXPECT_EQ(d.Caption(), "13.");
+}
+
+// Whatever is pasted or typed, the engine stays usable and shows a value or a fault.
+TEST(TextInput, ArbitraryPasteNeverBreaksTheEngine) {
+  std::mt19937 rng(7);
+  const std::string pool[] = {
+      "1",    "2",   "0",    ".",    "+",    "-",  "*",    "/",        "(",    ")",      "E",
+      "e",    "sin", "Pi",   "mod",  "nCr",  "^",  "%",    "=",        "M+",   "MRC",    "GT",
+      "１",   "×",   "÷",    "ー",   "\x01", "\n", "\r\n", "\xff",     "🙂", "[税込]", "Ans",
+      "Back", "C",   "Rand", "Fact", "LogN", " ",  ",",    "999999999"};
+  for (TCalcOrder order : {TCalcOrder::Common, TCalcOrder::InfixNotation, TCalcOrder::clFormula}) {
+    ClipHost host;
+    TDentakuDisplay d(&host);
+    d.SeedRandom(1);
+    d.CalcOrder = order;
+    d.VariableClear();
+    for (int round = 0; round < 60; ++round) {
+      std::string text;
+      while (text.size() < 1100) text += pool[rng() % std::size(pool)];
+      host.clip = text;
+      host.has = true;
+      try {
+        d.PasteFromClipboard();
+      } catch (const EngineFault&) {
+        d.ShowFault("Error.");
+      }
+      Press(d, round % 3 == 0 ? dk::Equal : static_cast<DKCode>(rng() % 256));
+      EXPECT_FALSE(d.Caption().empty());
+      Press(d, dk::Clear);
+      EXPECT_EQ(d.ValueExt(), 0);
+      EXPECT_EQ(d.Caption(), d.Emode ? "0E0" : "0.");
+    }
+  }
+}
