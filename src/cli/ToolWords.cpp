@@ -6,10 +6,12 @@
 #include <ostream>
 
 #include "ConversionCalc.h"
+#include "DateTimeCalcCore.h"
 #include "DecToHexCalc.h"
 #include "DentakuDisplay.h"
 #include "Faults.h"
 #include "LoanCalc.h"
+#include "Nengo.h"
 #include "TrigonometricCalc.h"
 
 namespace kobarin {
@@ -175,10 +177,136 @@ int ConvertWord(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+// "YYYY-MM-DD" or "YYYY-MM-DD hh:mm:ss", years 1..9999.
+std::optional<TDateTime> ParseDateTimeArg(const std::string& text) {
+  int f[6] = {0, 0, 0, 0, 0, 0};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char seps[] = {'-', '-', ' ', ':', ':'};
+  int count = 0;
+  for (; count < 6; ++count) {
+    const auto r = std::from_chars(p, end, f[count]);
+    if (r.ec != std::errc() || r.ptr == p || *p == '-') return std::nullopt;
+    p = r.ptr;
+    if (p == end || count == 5 || *p != seps[count]) break;
+    ++p;
+  }
+  if (p != end || (count != 2 && count != 5)) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{f[0]},
+                                         std::chrono::month(static_cast<unsigned>(f[1])),
+                                         std::chrono::day(static_cast<unsigned>(f[2]))};
+  if (f[0] < 1 || f[0] > 9999 || !date.ok() || f[3] > 23 || f[4] > 59 || f[5] > 59)
+    return std::nullopt;
+  return MakeDateTime(
+      date, std::chrono::hours{f[3]} + std::chrono::minutes{f[4]} + std::chrono::seconds{f[5]});
+}
+
+// The date and time of args[i], taking a separate "hh:mm:ss" argument after the date too.
+TDateTime TakeDateTime(const std::vector<std::string>& args, size_t& i) {
+  if (i >= args.size()) throw UsageError{"missing DATETIME"};
+  std::string text = args[i++];
+  if (text.find(' ') == std::string::npos && i < args.size() &&
+      args[i].find(':') != std::string::npos && args[i].find('-') == std::string::npos)
+    text += " " + args[i++];
+  const auto t = ParseDateTimeArg(text);
+  if (!t) throw UsageError{"not a date: " + text};
+  return *t;
+}
+
+bool TakeSign(const std::vector<std::string>& args, size_t& i) {
+  if (i >= args.size() || (args[i] != "+" && args[i] != "-")) throw UsageError{"missing + or -"};
+  return args[i++] == "+";
+}
+
+std::int64_t TakeInteger(const std::vector<std::string>& args, size_t& i) {
+  if (i >= args.size()) throw UsageError{"missing number"};
+  const auto v = ParseAmountText(args[i]);
+  if (!v) throw UsageError{"not a whole number: " + args[i]};
+  ++i;
+  return *v;
+}
+
+void PrintPanels(const TPanelResult& r, std::ostream& out) {
+  for (const std::string& panel : r.panels) out << panel << "\n";
+}
+
+int DateAddWord(const std::vector<std::string>& args, std::ostream& out) {
+  std::string format = kDefaultDateTimeFormat;
+  std::vector<std::string> rest;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i].rfind("--format=", 0) == 0) {
+      format = args[i].substr(9);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  rest.insert(rest.begin(), args[0]);
+  size_t i = 1;
+  const TDateTime base = TakeDateTime(rest, i);
+  TDTInput in{DateOf(base), TimeOf(base), TakeSign(rest, i), {}};
+  for (std::int64_t& amount : in.amounts) amount = TakeInteger(rest, i);
+  if (i != rest.size()) throw UsageError{"date-add needs DATETIME +|- Y M D H N S"};
+  out << CalcDT(in, format, LoadNengoList(), JapaneseFormatSettings()).text << "\n";
+  return 0;
+}
+
+int DateDiffWord(const std::vector<std::string>& args, std::ostream& out) {
+  size_t i = 1;
+  const TDateTime first = TakeDateTime(args, i);
+  const TDateTime second = TakeDateTime(args, i);
+  if (i != args.size()) throw UsageError{"date-diff needs DATETIME1 DATETIME2"};
+  PrintPanels(CalcDD(first, second, JapaneseFormatSettings()), out);
+  return 0;
+}
+
+int TimeCalcWord(const std::vector<std::string>& args, std::ostream& out) {
+  size_t i = 1;
+  const bool plus = TakeSign(args, i);
+  TTTRow rows[2];
+  for (TTTRow& row : rows)
+    for (std::int64_t* field : {&row.days, &row.hours, &row.minutes, &row.seconds})
+      *field = TakeInteger(args, i);
+  if (i != args.size()) throw UsageError{"time-calc needs +|- D1 H1 M1 S1 D2 H2 M2 S2"};
+  PrintPanels(CalcTT(rows[0], rows[1], plus, JapaneseFormatSettings()), out);
+  return 0;
+}
+
+int EraWord(const std::vector<std::string>& args, std::ostream& out) {
+  size_t i = 1;
+  const TDateTime t = TakeDateTime(args, i);
+  if (i != args.size()) throw UsageError{"era needs DATE"};
+  const TNengoList eras = LoadNengoList();
+  out << NengoText(eras, FindNengo(eras, DateOf(t))) << "\n";
+  return 0;
+}
+
+int EraYearWord(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 3) throw UsageError{"era-year needs NAME YEAR"};
+  const TNengoList eras = LoadNengoList();
+  int index = -1;
+  for (size_t k = 0; k < eras.size() && index < 0; ++k)
+    if (eras[k].Nengo == args[1]) index = static_cast<int>(k);
+  if (index < 0) throw UsageError{"unknown era: " + args[1]};
+  size_t i = 2;
+  out << NengoToYear(eras, index, TakeInteger(args, i)) << "\n";
+  return 0;
+}
+
+int FormatDateWord(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 3) throw UsageError{"format-date needs FORMAT DATETIME"};
+  size_t i = 2;
+  const TDateTime t = TakeDateTime(args, i);
+  if (i != args.size()) throw UsageError{"format-date needs FORMAT DATETIME"};
+  out << FormatDateTimeEx(args[1], t, LoadNengoList(), JapaneseFormatSettings()) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 bool IsToolWord(const std::string& word) {
-  return word == "hex" || word == "loan" || word == "triangle" || word == "convert";
+  return word == "hex" || word == "loan" || word == "triangle" || word == "convert" ||
+         word == "date-add" || word == "date-diff" || word == "time-calc" || word == "era" ||
+         word == "era-year" || word == "format-date";
 }
 
 int RunToolWord(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -188,6 +316,12 @@ int RunToolWord(const std::vector<std::string>& args, std::ostream& out, std::os
     if (word == "loan") return LoanWord(args, out);
     if (word == "triangle") return TriangleWord(args, out);
     if (word == "convert") return ConvertWord(args, out);
+    if (word == "date-add") return DateAddWord(args, out);
+    if (word == "date-diff") return DateDiffWord(args, out);
+    if (word == "time-calc") return TimeCalcWord(args, out);
+    if (word == "era") return EraWord(args, out);
+    if (word == "era-year") return EraYearWord(args, out);
+    if (word == "format-date") return FormatDateWord(args, out);
     throw UsageError{"unknown word: " + word};
   } catch (const UsageError& e) {
     err << "kobarin-calc: " << e.message << "\n";

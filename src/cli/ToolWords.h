@@ -8,7 +8,8 @@
 namespace kobarin {
 
 bool IsToolWord(const std::string& word);
-// Runs "hex …", "loan …", "triangle …" or "convert …" (args[0] is the word).
+// Runs one of the words (args[0]): hex, loan, triangle, convert, date-add, date-diff,
+// time-calc, era, era-year, format-date.
 int RunToolWord(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kobarin
