@@ -231,10 +231,7 @@ void TDentakuDisplay::CommonCompletion(DKCode key) {
   HistoryStep(key);
 }
 
-void TDentakuDisplay::CommonMemoryKey(DKCode key) {
-  // A second operand on the display completes the pending calculation first,
-  // whichever key produced it; a memory recall never does.
-  if (key != dk::MRC && PointVariable == TPointVariable::PoEnza) CommonCompletion(dk::Equal);
+void TDentakuDisplay::MemoryAction(DKCode key, Value recall) {
   switch (key) {
     case dk::MemPlus:
       SetMemory(DecimalCalc(DecimalOp::Add, FMemory, FValueExt));
@@ -243,10 +240,12 @@ void TDentakuDisplay::CommonMemoryKey(DKCode key) {
       SetMemory(DecimalCalc(DecimalOp::Subtract, FMemory, FValueExt));
       break;
     case dk::MRC:
-      if (Key2 == dk::MRC) {
-        SetMemory(0);
+    case dk::GT:
+      // Pressed twice in a row the register is cleared; the display keeps the value.
+      if (Key2 == key) {
+        key == dk::GT ? SetvalGT(0) : SetMemory(0);
       } else {
-        SetValueExt(FMemory);
+        RecallValue(recall);
       }
       break;
     case dk::MemClear:
@@ -259,6 +258,27 @@ void TDentakuDisplay::CommonMemoryKey(DKCode key) {
       break;
   }
   TisuClear = true;
+}
+
+void TDentakuDisplay::RecallValue(Value v) {
+  switch (CalcOrder) {
+    case TCalcOrder::Common:
+      SetValueExt(v);
+      break;
+    case TCalcOrder::InfixNotation:
+      InfixRecall(v);
+      break;
+    case TCalcOrder::clFormula:
+      InpValue(v);
+      break;
+  }
+}
+
+void TDentakuDisplay::CommonMemoryKey(DKCode key) {
+  // A second operand on the display completes the pending calculation first,
+  // whichever key produced it; a memory recall never does.
+  if (key != dk::MRC && PointVariable == TPointVariable::PoEnza) CommonCompletion(dk::Equal);
+  MemoryAction(key, FMemory);
 }
 
 DKCode TDentakuDisplay::TaxCycle(DKCode k) {

@@ -218,6 +218,9 @@ class TDentakuDisplay {
   bool CommonOperator(DKCode key);
   void CommonCompletion(DKCode key);
   void CommonMemoryKey(DKCode key);
+  // M+, M-, MRC, MC, MS and GT recall once the pending calculation is dealt with.
+  void MemoryAction(DKCode key, Value recall);
+  void RecallValue(Value v);
   void CommonTaxKey(DKCode key);
   DKCode TaxCycle(DKCode key);
   void CompleteResult();

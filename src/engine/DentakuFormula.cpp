@@ -307,30 +307,7 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
 
 void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
   if (k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) FormulaEvaluate(dk::Equal);
-  switch (k) {
-    case dk::MemPlus:
-      SetMemory(DecimalCalc(DecimalOp::Add, FMemory, FValueExt));
-      break;
-    case dk::MemMinus:
-      SetMemory(DecimalCalc(DecimalOp::Subtract, FMemory, FValueExt));
-      break;
-    case dk::MRC:
-      if (Key2 == dk::MRC) {
-        SetMemory(0);
-      } else {
-        InpValue(FMemory);
-      }
-      break;
-    case dk::MemClear:
-      SetMemory(0);
-      break;
-    case dk::MemSave:
-      SetMemory(FValueExt);
-      break;
-    default:
-      break;
-  }
-  TisuClear = true;
+  MemoryAction(k, FMemory);
 }
 
 TokenList TDentakuDisplay::FormulaEvaluationList() {

@@ -406,30 +406,7 @@ void TDentakuDisplay::InfixMemoryKey(DKCode key) {
     const bool operand = !StIn_.empty() && (StIn_.back().tag == 2 || StIn_.back().text == ")");
     if (pending && operand) InfixEqual();
   }
-  switch (key) {
-    case dk::MemPlus:
-      SetMemory(DecimalCalc(DecimalOp::Add, FMemory, FValueExt));
-      break;
-    case dk::MemMinus:
-      SetMemory(DecimalCalc(DecimalOp::Subtract, FMemory, FValueExt));
-      break;
-    case dk::MRC:
-      if (Key2 == dk::MRC) {
-        SetMemory(0);
-      } else {
-        InfixRecall(FMemory);
-      }
-      break;
-    case dk::MemClear:
-      SetMemory(0);
-      break;
-    case dk::MemSave:
-      SetMemory(FValueExt);
-      break;
-    default:
-      break;
-  }
-  TisuClear = true;
+  MemoryAction(key, FMemory);
 }
 
 void TDentakuDisplay::InfixKey(DKCode key) {
@@ -485,12 +462,7 @@ void TDentakuDisplay::InfixKey(DKCode key) {
       }
       return;
     case dk::GT:
-      if (Key2 == dk::GT) {
-        SetvalGT(0);
-      } else {
-        InfixRecall(FvalGT);
-      }
-      TisuClear = true;
+      MemoryAction(key, FvalGT);
       return;
     case dk::FirstRec:
     case dk::LastRec:
