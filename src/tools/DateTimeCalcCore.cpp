@@ -281,68 +281,68 @@ std::string FromStrftime(std::string_view p, const std::string& dateSep,
     }
     char c = p[++i];
     if ((c == 'E' || c == 'O') && i + 1 < p.size()) c = p[++i];
-    const char* spec = nullptr;
+    const char* pattern = nullptr;
     switch (c) {
       case 'Y':
-        spec = "yyyy";
+        pattern = "yyyy";
         break;
       case 'y':
-        spec = "yy";
+        pattern = "yy";
         break;
       case 'm':
-        spec = "MM";
+        pattern = "MM";
         break;
       case 'd':
-        spec = "dd";
+        pattern = "dd";
         break;
       case 'e':
-        spec = "d";
+        pattern = "d";
         break;
       case 'H':
-        spec = "HH";
+        pattern = "HH";
         break;
       case 'k':
-        spec = "H";
+        pattern = "H";
         break;
       case 'I':
-        spec = "hh";
+        pattern = "hh";
         break;
       case 'l':
-        spec = "h";
+        pattern = "h";
         break;
       case 'M':
-        spec = "nn";
+        pattern = "nn";
         break;
       case 'S':
-        spec = "ss";
+        pattern = "ss";
         break;
       case 'p':
-        spec = "ampm";
+        pattern = "ampm";
         break;
       case 'b':
       case 'h':
-        spec = "mmm";
+        pattern = "mmm";
         break;
       case 'B':
-        spec = "mmmm";
+        pattern = "mmmm";
         break;
       case 'a':
-        spec = "ddd";
+        pattern = "ddd";
         break;
       case 'A':
-        spec = "dddd";
+        pattern = "dddd";
         break;
       case 'D':
-        spec = "MM/dd/yy";
+        pattern = "MM/dd/yy";
         break;
       case 'F':
-        spec = "yyyy-MM-dd";
+        pattern = "yyyy-MM-dd";
         break;
       case 'T':
-        spec = "HH:nn:ss";
+        pattern = "HH:nn:ss";
         break;
       case 'R':
-        spec = "HH:nn";
+        pattern = "HH:nn";
         break;
       case '%':
         literal += '%';
@@ -350,9 +350,9 @@ std::string FromStrftime(std::string_view p, const std::string& dateSep,
       default:
         break;
     }
-    if (spec) {
+    if (pattern) {
       flush();
-      out += spec;
+      out += pattern;
     }
   }
   flush();
