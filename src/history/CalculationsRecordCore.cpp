@@ -52,6 +52,19 @@ std::string FormatRecordValue(Value x, int precision, bool smallValue, const Num
   return text;
 }
 
+std::string FitRecordValue(Value x, int precision, bool smallValue, const NumberLocale& loc,
+                           const std::function<int(const std::string&)>& measure, int width,
+                           std::string_view padding) {
+  if (std::isnan(x)) return "NAN";
+  if (width < measure("888")) return std::string(padding);
+  std::string text;
+  for (int p = precision; p >= 2; --p) {
+    text = FormatRecordValue(x, p, smallValue, loc);
+    if (measure(text) < width) break;
+  }
+  return text;
+}
+
 Value RecordStatistics::Get(StatItem item) const {
   switch (item) {
     case StatItem::Sum:
@@ -381,6 +394,13 @@ std::string CalculationsRecordStore::StatisticText(StatItem item) const {
 
 std::string CalculationsRecordStore::StatisticCopyText(StatItem item) const {
   return FloatToStr(UpdateStatistics().Get(item), context_.Locale());
+}
+
+std::string CalculationsRecordStore::StatisticFitText(
+    StatItem item, const std::function<int(const std::string&)>& measure, int width,
+    std::string_view padding) const {
+  return FitRecordValue(UpdateStatistics().Get(item), context_.Precision(), context_.SmallValue(),
+                        context_.Locale(), measure, width, padding);
 }
 
 std::string CalculationsRecordStore::CopyText(const std::vector<int>& selected,

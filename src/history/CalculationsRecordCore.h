@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ namespace kobarin {
 // general format.
 std::string FormatRecordValue(Value x, int precision, bool smallValue,
                               const NumberLocale& loc = {});
+
+// FormatRecordValue in as many significant digits (down to two) as fit `width`, as
+// measured by `measure`; "NAN" for NaN; `padding` when even "888" does not fit.
+std::string FitRecordValue(Value x, int precision, bool smallValue, const NumberLocale& loc,
+                           const std::function<int(const std::string&)>& measure, int width,
+                           std::string_view padding);
 
 // The statistics box's rows; the numbers are the box buttons' tags.
 enum class StatItem : int { Sum = 1, Mean, StdDev, Max, Min, Count };
@@ -242,6 +249,9 @@ class CalculationsRecordStore {
   // A statistics panel's text (before fitting to the panel) and a box button's copy text.
   std::string StatisticText(StatItem item) const;
   std::string StatisticCopyText(StatItem item) const;
+  // A statistics panel's text fitted to the panel (FitRecordValue).
+  std::string StatisticFitText(StatItem item, const std::function<int(const std::string&)>& measure,
+                               int width, std::string_view padding) const;
 
   // The copy command of the list in use: the templates for the common list, the
   // fixed "result=expression" lines for the infix list.

@@ -295,5 +295,15 @@ TEST(FitColumns, AutoSizedColumnsShareTheRest) {
   for (const auto& c : cases) EXPECT_EQ(FitColumns(c.client, c.plan), c.expected);
 }
 
+// One unit per character, as a panel of `width` characters would measure.
+TEST(FitRecordValue, ShortensToThePanel) {
+  const auto chars = [](const std::string& t) { return static_cast<int>(t.size()); };
+  const NumberLocale loc;
+  EXPECT_EQ(FitRecordValue(1234.5L, 15, false, loc, chars, 100, "******"), "1,234.5");
+  EXPECT_EQ(FitRecordValue(2.0L / 3, 15, false, loc, chars, 7, "******"), "0.6667");
+  EXPECT_EQ(FitRecordValue(1234.5L, 15, false, loc, chars, 2, "******"), "******");
+  EXPECT_EQ(FitRecordValue(kNaN, 15, false, loc, chars, 2, "******"), "NAN");
+}
+
 }  // namespace
 }  // namespace kobarin

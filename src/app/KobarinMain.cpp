@@ -1,0 +1,809 @@
+#include "KobarinMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <cmath>
+
+#include "Colors.h"
+#include "DentakuWidget.h"
+#include "Faults.h"
+#include "IniStore.h"
+#include "KobarinLayout.h"
+#include "Paths.h"
+
+#ifndef KOBARIN_VERSION
+#define KOBARIN_VERSION "0.0.0.0"
+#endif
+
+namespace kobarin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Kobarin電卓");
+const QString kWriteFailed = QStringLiteral("レジストリの書き込みに失敗しました。");
+
+// A calculator button: its key code now (`tag`) and the one it was designed with.
+class TDKButton : public QPushButton {
+ public:
+  TDKButton(const QString& caption, DKCode code, QWidget* parent)
+      : QPushButton(caption, parent), tag(code), design(code) {
+    setFocusPolicy(Qt::NoFocus);
+  }
+  DKCode tag;
+  DKCode design;
+};
+
+// Inv and Hyp fill their cells, and the whole cell takes the click.
+class TCellCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+struct ButtonDef {
+  const char* caption;
+  DKCode code;
+  int row, col, rowSpan = 1;
+};
+
+constexpr ButtonDef kBasic[] = {
+    {"BS", 0x30, 0, 0},   {"MRC", 0x25, 0, 1},  {"M-", 0x24, 0, 2},   {"M+", 0x23, 0, 3},
+    {"CE/C", 0x03, 0, 4}, {"7", 0x17, 1, 0},    {"8", 0x18, 1, 1},    {"9", 0x19, 1, 2},
+    {"%", 0x22, 1, 3},    {"Sqrt", 0x40, 1, 4}, {"4", 0x14, 2, 0},    {"5", 0x15, 2, 1},
+    {"6", 0x16, 2, 2},    {"*", 0x07, 2, 3},    {"/", 0x08, 2, 4},    {"1", 0x11, 3, 0},
+    {"2", 0x12, 3, 1},    {"3", 0x13, 3, 2},    {"+", 0x05, 3, 3, 2}, {"-", 0x06, 3, 4},
+    {"0", 0x10, 4, 0},    {".", 0x21, 4, 1},    {"+/-", 0x32, 4, 2},  {"=", 0x04, 4, 4},
+};
+constexpr ButtonDef kTax[] = {
+    {"税込", 0x60, 0, 0},  {"税込2", 0x66, 0, 1}, {"税抜", 0x61, 1, 0},
+    {"税抜2", 0x67, 1, 1}, {"税", 0x62, 2, 0},    {"税2", 0x68, 2, 1},
+    {"粗利", 0x0B, 3, 0},  {"000", 0x1B, 4, 0},   {"00", 0x1A, 4, 1},
+};
+constexpr ButtonDef kFunction[] = {
+    {"(", 0x1D, 0, 0},   {")", 0x1E, 0, 1},   {"E", 0x71, 0, 2},   {"Pi", 0x54, 1, 0},
+    {"n!", 0x56, 1, 1},  {"F-E", 0xF2, 1, 2}, {"Int", 0x50, 2, 0}, {"nPr", 0x0C, 2, 1},
+    {"Ans", 0x72, 2, 2}, {"Sin", 0x41, 2, 3}, {"x^y", 0x09, 3, 0}, {"nCr", 0x0D, 3, 1},
+    {"1/x", 0x58, 3, 2}, {"Cos", 0x42, 3, 3}, {"Log", 0x4E, 4, 0}, {"Ln", 0x4D, 4, 1},
+    {"DMS", 0x5B, 4, 2}, {"Tan", 0x43, 4, 3},
+};
+
+// Clamp of a stored integer to its range; out of range gives the default.
+int ReadRange(const IniStore& s, const char* sec, const char* key, int def, int lo, int hi) {
+  int v = s.ReadInteger(sec, key, def);
+  return (v < lo || v > hi) ? def : v;
+}
+
+QFont FontFromStore(const IniStore& s, const char* prefix, const QString& defName, int defSize,
+                    bool withSize) {
+  std::string p = prefix;
+  QFont f(QString::fromStdString(s.ReadString("Font", p + "_FontName", defName.toStdString())));
+  if (withSize) {
+    int size = s.ReadInteger("Font", p + "_FontSize", defSize);
+    f.setPointSize(size >= 1 && size <= 200 ? size : defSize);
+  }
+  int style = s.ReadInteger("Font", p + "_FontStyle", 0);
+  f.setBold(style & 1);
+  f.setItalic(style & 2);
+  return f;
+}
+
+// The Japanese UI fonts of Windows come first: a store shared with that desktop
+// keeps its look where they are installed. Of the Linux ones, the IPA fonts are
+// lighter to load than the large CJK collections.
+QString UiFontFamily() {
+  static const QString family = [] {
+    for (const char* name :
+         {"Yu Gothic UI", "Meiryo UI", "MS UI Gothic", "IPAPGothic", "IPAexGothic", "IPAGothic",
+          "Noto Sans CJK JP", "Noto Sans JP", "TakaoPGothic", "VL PGothic", "Droid Sans Japanese"})
+      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return QStringLiteral("Tahoma");
+  }();
+  return family;
+}
+
+bool Flush(IniStore& store) {
+  try {
+    store.UpdateFile();
+    return true;
+  } catch (const StoreWriteError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// Lays out cells by column fractions and equal rows, as the designer's grid panels do.
+class TGridPanel : public QWidget {
+ public:
+  TGridPanel(QWidget* parent, std::vector<double> columns, int rows)
+      : QWidget(parent), columns_(std::move(columns)), rows_(rows) {}
+  void add(QWidget* w, int row, int col, int rowSpan = 1) {
+    cells_.push_back({w, row, col, rowSpan});
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    std::vector<int> xs{0};
+    double acc = 0;
+    for (double c : columns_) {
+      acc += c;
+      xs.push_back(static_cast<int>(std::lround(acc * width())));
+    }
+    auto y = [&](int r) { return static_cast<int>(std::lround(double(r) * height() / rows_)); };
+    for (const Cell& c : cells_) {
+      auto col = static_cast<std::size_t>(c.col);
+      c.w->setGeometry(xs[col], y(c.row), xs[col + 1] - xs[col], y(c.row + c.rowSpan) - y(c.row));
+    }
+  }
+
+ private:
+  struct Cell {
+    QWidget* w;
+    int row, col, rowSpan;
+  };
+  std::vector<double> columns_;
+  int rows_;
+  std::vector<Cell> cells_;
+};
+
+// The three button panels side by side: the basic one takes what the others leave.
+class TButtonArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void setPanels(QWidget* basic, QWidget* tax, QWidget* function) {
+    basic_ = basic;
+    tax_ = tax;
+    function_ = function;
+  }
+  void setColumns(int tax, int function) {
+    taxWidth_ = tax;
+    functionWidth_ = function;
+    arrange();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { arrange(); }
+
+ private:
+  void arrange() {
+    int tax = tax_ && tax_->isVisibleTo(this) ? taxWidth_ : 0;
+    int fn = function_ && function_->isVisibleTo(this) ? functionWidth_ : 0;
+    int basic = std::max(0, width() - tax - fn);
+    if (basic_) basic_->setGeometry(0, 0, basic, height());
+    if (tax_) tax_->setGeometry(basic, 0, tax, height());
+    if (function_) function_->setGeometry(basic + tax, 0, fn, height());
+  }
+  QWidget *basic_ = nullptr, *tax_ = nullptr, *function_ = nullptr;
+  int taxWidth_ = 0, functionWidth_ = 0;
+};
+
+std::string GetVersionInfo(const std::string& keyWord) {
+  if (keyWord == "FileVersion" || keyWord == "ProductVersion") return KOBARIN_VERSION;
+  if (keyWord == "ProductName") return "Kobarin電卓";
+  return {};
+}
+
+TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      RI_(std::move(store)),
+      args_(args) {
+  setObjectName(QStringLiteral("KobarinMainForm"));
+  setWindowTitle(kTitle);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setFocusPolicy(Qt::StrongFocus);
+  QFont ui = font();
+  ui.setFamily(UiFontFamily());
+  setFont(ui);
+
+  dentaku_ = std::make_unique<TDentakuDisplay>();
+  dentaku_->SetHost(this);
+  QLocale sys = QLocale::system();
+  NumberLocale loc;
+  loc.decimalSep = sys.decimalPoint().toStdString();
+  loc.thousandSep = sys.groupSeparator().toStdString();
+  if (loc.decimalSep.empty()) loc.decimalSep = ".";
+  if (loc.thousandSep == loc.decimalSep) loc.thousandSep = loc.decimalSep == "," ? "." : ",";
+  dentaku_->SetLocale(loc);
+
+  display_ = new TDentakuDisplayWidget(this, dentaku_.get());
+  display_->setObjectName(QStringLiteral("DentakuDisplay"));
+  connect(display_, &TDentakuDisplayWidget::doubleClicked, this, &TKobarinMainForm::ToggleTitleBar);
+
+  dentaku_->SetSeparator(static_cast<TSeparator>(ReadRange(*RI_, "Option", "Separator", 1, 0, 2)));
+  dentaku_->CalcOrder = static_cast<TCalcOrder>(ReadRange(*RI_, "Option", "CalcOrder", 0, 0, 2));
+  dentaku_->VariableClear();
+  dentaku_->SetMemory(ReadValueText("Memory", "Memory", "0", 0));
+  Flush(*RI_);
+  try {
+    RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
+  } catch (const StoreWriteError&) {
+  }
+  Flush(*RI_);
+  WindowSizeSet();
+  display_->refresh();
+}
+
+TKobarinMainForm::~TKobarinMainForm() {
+  dentaku_->SetHost(nullptr);
+  Flush(*RI_);
+}
+
+Value TKobarinMainForm::ReadValueText(const char* section, const char* key, const char* def,
+                                      Value fallback) {
+  Value v;
+  std::string text = RI_->ReadString(section, key, def);
+  if (TryStrToFloat(text, v, dentaku_->Locale()) && std::isfinite(v)) return v;
+  return fallback;
+}
+
+QAbstractButton* TKobarinMainForm::Button(DKCode designCode) const {
+  for (QPushButton* b : buttons_)
+    if (static_cast<TDKButton*>(b)->design == designCode) return b;
+  return nullptr;
+}
+
+void TKobarinMainForm::BuildButtons(bool withFunctions) {
+  if (!BaseBtnGridPanel) {
+    BaseBtnGridPanel = new TButtonArea(this);
+    BaseBtnGridPanel->setObjectName(QStringLiteral("BaseBtnGridPanel"));
+    BtnGridPanel = new TGridPanel(BaseBtnGridPanel, {0.2, 0.2, 0.2, 0.2, 0.2}, 5);
+    BtnGridPanel->setObjectName(QStringLiteral("BtnGridPanel"));
+    TaxGridPanel = new TGridPanel(BaseBtnGridPanel, {0.45, 0.55}, 5);
+    TaxGridPanel->setObjectName(QStringLiteral("TaxGridPanel"));
+    auto make = [&](TGridPanel* panel, const ButtonDef& d) {
+      auto* b = new TDKButton(QString::fromUtf8(d.caption), d.code, panel);
+      b->setObjectName(QString::asprintf("SpeedButton_%02XDK_", d.code) +
+                       QString::fromStdString(dentaku_->DKCodeToStr(d.code, 0)));
+      connect(b, &QPushButton::clicked, this, &TKobarinMainForm::ButtonClick);
+      panel->add(b, d.row, d.col, d.rowSpan);
+      buttons_.push_back(b);
+    };
+    for (const auto& d : kBasic) make(BtnGridPanel, d);
+    for (const auto& d : kTax) make(TaxGridPanel, d);
+    BaseBtnGridPanel->setPanels(BtnGridPanel, TaxGridPanel, nullptr);
+  }
+  if (withFunctions && !FBtnGridPanel) {
+    FBtnGridPanel = new TGridPanel(BaseBtnGridPanel, {0.23, 0.23, 0.23, 0.31}, 5);
+    FBtnGridPanel->setObjectName(QStringLiteral("FBtnGridPanel"));
+    for (const auto& d : kFunction) {
+      auto* b = new TDKButton(QString::fromUtf8(d.caption), d.code, FBtnGridPanel);
+      b->setObjectName(QString::asprintf("SpeedButton_%02XDK_", d.code) +
+                       QString::fromStdString(dentaku_->DKCodeToStr(d.code, 0)));
+      connect(b, &QPushButton::clicked, this, &TKobarinMainForm::ButtonClick);
+      FBtnGridPanel->add(b, d.row, d.col);
+      buttons_.push_back(b);
+    }
+    inv_ = new TCellCheckBox(QStringLiteral("Inv"), FBtnGridPanel);
+    inv_->setObjectName(QStringLiteral("InvCheckBox"));
+    hyp_ = new TCellCheckBox(QStringLiteral("Hyp"), FBtnGridPanel);
+    hyp_->setObjectName(QStringLiteral("HypCheckBox"));
+    for (QCheckBox* c : {inv_, hyp_}) {
+      c->setFocusPolicy(Qt::NoFocus);
+      connect(c, &QCheckBox::clicked, this, &TKobarinMainForm::InvHypClick);
+    }
+    FBtnGridPanel->add(inv_, 0, 3);
+    FBtnGridPanel->add(hyp_, 1, 3);
+    BaseBtnGridPanel->setPanels(BtnGridPanel, TaxGridPanel, FBtnGridPanel);
+  }
+}
+
+void TKobarinMainForm::WindowSizeSet() {
+  layingOut_ = true;
+  style_ = DentakuStyleFromStore(*RI_);
+  if (style_ == 4) style_ = 2;  // no skin can be loaded yet: the normal buttons stand in
+  const IniStore& s = *RI_;
+  const bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
+
+  QFont valueFont = FontFromStore(s, "Font", QStringLiteral("Tahoma"), 12, true);
+  TValuePanel* vp = display_->ValuePanel();
+  vp->setFont(valueFont);
+  QColor textColor =
+      ColorFromText(s.ReadString("Font", "Font_FontColor", "clWindowText"), palette());
+  vp->setTextColor(textColor.isValid() ? textColor : palette().color(QPalette::Text));
+  vp->setBackground(
+      ColorFromInt(s.ReadInteger("Option", "DentakuDisplayColor", clWindow), palette()));
+  dentaku_->SetPrecision(style_ == 0 ? 9 : 15);
+
+  QFontMetrics fm(valueFont);
+  QString templ = QString::fromStdString(
+      NumberTemplate(style_ == 0 ? 9 : 15, dentaku_->Separator(), dentaku_->Locale()));
+  LayoutInput in;
+  in.style = style_;
+  in.showTax = s.ReadBool("Option", "ShowTaxButton", true);
+  in.formulaMode = formula;
+  in.fontSize = valueFont.pointSize();
+  in.templateWidth = fm.horizontalAdvance(templ);
+  in.templateHeight = fm.height();
+
+  QFont formulaFont = FontFromStore(s, "FormulaFont", QStringLiteral("Arial"), 9, true);
+  formulaFont.setBold(false);
+  formulaFont.setItalic(false);
+  in.formulaFontPixels =
+      static_cast<int>(std::lround(formulaFont.pointSizeF() * logicalDpiY() / 72.0));
+  LayoutSizes L = ComputeLayout(in);
+
+  if (formula) {
+    display_->setFormulaVisible(true, L.valuePanelHeight);
+    TFormulaEdit* fe = display_->FormulaEdit();
+    fe->setFont(formulaFont);
+    FormulaStyle fs;
+    fs.value =
+        ColorFromInt(s.ReadInteger("Font", "FormulaFont_ValueColor", clWindowText), palette());
+    fs.function =
+        ColorFromInt(s.ReadInteger("Font", "FormulaFont_FunctionColor", 16711680), palette());
+    fs.calc = ColorFromInt(s.ReadInteger("Font", "FormulaFont_CalcColor", 255), palette());
+    fs.valueStyle = s.ReadInteger("Font", "FormulaFont_ValueStyle", 0);
+    fs.functionStyle = s.ReadInteger("Font", "FormulaFont_FunctionStyle", 0);
+    fs.calcStyle = s.ReadInteger("Font", "FormulaFont_CalcStyle", 1);
+    fs.background =
+        ColorFromInt(s.ReadInteger("Option", "FormulaDisplayColor", clWindow), palette());
+    fe->setFormulaStyle(fs);
+  } else {
+    display_->setFormulaVisible(false, L.componentHeight);
+  }
+
+  int clientWidth = L.clientWidth;
+  if (style_ <= 1) {
+    if (BaseBtnGridPanel) BaseBtnGridPanel->hide();
+    FMinWidth = clientWidth;
+    if (formula) {
+      int w = s.ReadInteger("Position", "Width", clientWidth);
+      clientWidth = std::clamp(w, FMinWidth, 16384);
+    }
+  }
+
+  QFont btnFont(QString::fromStdString(
+      s.ReadString("Font", "BtnFont_FontName", font().family().toStdString())));
+  btnFont.setPointSize(std::max(1, L.buttonFontSize));
+  int btnStyle = s.ReadInteger("Font", "BtnFont_FontStyle", 0);
+  btnFont.setBold(btnStyle & 1);
+  btnFont.setItalic(btnStyle & 2);
+
+  if (style_ >= 2) {
+    BuildButtons(style_ == 3);
+    TaxGridPanel->setVisible(in.showTax);
+    if (FBtnGridPanel) FBtnGridPanel->setVisible(style_ == 3);
+    BaseBtnGridPanel->setColumns(L.taxColumn, L.functionColumn);
+    QColor btnColor =
+        ColorFromText(s.ReadString("Font", "BtnFont_FontColor", "clWindowText"), palette());
+    if (!btnColor.isValid()) btnColor = palette().color(QPalette::ButtonText);
+    for (QPushButton* b : buttons_) {
+      b->setFont(btnFont);
+      DKCode code = static_cast<TDKButton*>(b)->tag;
+      QColor c = btnColor;
+      if (code >= 0x04 && code <= 0x08)
+        c = Qt::red;
+      else if ((code >= 0x10 && code <= 0x19) || code == 0x21 || code == 0x32)
+        c = Qt::blue;
+      QPalette pal = b->palette();
+      pal.setColor(QPalette::ButtonText, c);
+      b->setPalette(pal);
+    }
+    if (inv_) {
+      inv_->setFont(btnFont);
+      hyp_->setFont(btnFont);
+    }
+    if (style_ == 3)
+      for (DKCode paren : {DKCode{0x1D}, DKCode{0x1E}})
+        if (QAbstractButton* b = Button(paren))
+          b->setEnabled(dentaku_->CalcOrder != TCalcOrder::Common);
+    BaseBtnGridPanel->setGeometry(0, L.componentHeight, clientWidth,
+                                  L.clientHeight - L.componentHeight);
+    BaseBtnGridPanel->show();
+    InvHypClick();
+  }
+  display_->setGeometry(0, 0, clientWidth, L.componentHeight);
+
+  // Title bar: a frameless window cannot be dragged or resized by the user.
+  bool noTitle = s.ReadBool("Option", "NoTitleBar", false);
+  Qt::WindowFlags flags = windowFlags();
+  Qt::WindowFlags wanted =
+      noTitle ? (flags | Qt::FramelessWindowHint) : (flags & ~Qt::FramelessWindowHint);
+  wanted.setFlag(Qt::WindowStaysOnTopHint, s.ReadBool("Option", "AlwaysOnTop", false));
+  if (wanted != flags) {
+    bool wasVisible = isVisible();
+    QPoint pos = this->pos();
+    setWindowFlags(wanted);
+    move(pos);
+    if (wasVisible) show();
+  }
+  // Only the formula line of the display-only styles may be widened, and only with a frame.
+  if (style_ <= 1 && formula && !noTitle) {
+    setMinimumSize(FMinWidth, L.clientHeight);
+    setMaximumSize(QWIDGETSIZE_MAX, L.clientHeight);
+    resize(clientWidth, L.clientHeight);
+  } else {
+    setFixedSize(clientWidth, L.clientHeight);
+  }
+  layingOut_ = false;
+  display_->refresh();
+  update();
+}
+
+void TKobarinMainForm::ReadWindowPosition(QWidget* form, const QString& ident) {
+  const std::string id = ident.toStdString();
+  QRect g = form->geometry();
+  int left = RI_->ReadInteger("Position", id + "Left", form->x());
+  int top = RI_->ReadInteger("Position", id + "Top", form->y());
+  int width = RI_->ReadInteger("Position", id + "Width", g.width());
+  int height = RI_->ReadInteger("Position", id + "Height", g.height());
+  form->resize(width, height);
+  width = form->width();  // after the window's own size limits
+  height = form->height();
+  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1920, 1080);
+  ClampToDesktop(left, top, width, height, desktop.right() + 1, desktop.bottom() + 1);
+  form->move(left, top);
+}
+
+void TKobarinMainForm::WriteWindowPosition(QWidget* form, const QString& ident) {
+  const std::string id = ident.toStdString();
+  RI_->WriteInteger("Position", id + "Left", form->x());
+  RI_->WriteInteger("Position", id + "Top", form->y());
+  RI_->WriteInteger("Position", id + "Width", form->width());
+  RI_->WriteInteger("Position", id + "Height", form->height());
+}
+
+void TKobarinMainForm::ButtonClick() {
+  auto* b = static_cast<TDKButton*>(sender());
+  FeedKey(b->tag);
+}
+
+void TKobarinMainForm::InvHypClick() {
+  if (buttons_.empty()) return;
+  setFocus();
+  static const struct {
+    DKCode own, inv, hyp, both;
+  } kRecode[] = {
+      {0x40, 0x57, 0x40, 0x57}, {0x54, 0x55, 0x54, 0x55}, {0x50, 0x51, 0x50, 0x51},
+      {0x09, 0x0A, 0x09, 0x0A}, {0x4D, 0x52, 0x4D, 0x52}, {0x4E, 0x53, 0x4E, 0x53},
+      {0x5B, 0x5C, 0x5B, 0x5C}, {0x41, 0x44, 0x47, 0x4A}, {0x42, 0x45, 0x48, 0x4B},
+      {0x43, 0x46, 0x49, 0x4C},
+  };
+  bool inv = inv_ && inv_->isChecked();
+  bool hyp = hyp_ && hyp_->isChecked();
+  for (const auto& r : kRecode) {
+    auto* b = static_cast<TDKButton*>(Button(r.own));
+    if (!b) continue;
+    DKCode code = inv ? (hyp ? r.both : r.inv) : (hyp ? r.hyp : r.own);
+    b->tag = code;
+    b->setText(QString::fromStdString(dentaku_->DKCodeToStr(code, 1)));
+    b->setToolTip({});
+  }
+  NewBtnHints();
+}
+
+void TKobarinMainForm::NewBtnHints() {
+  if (!keyboardKnown_) return;  // the hints follow once the key map is loaded
+  const NumberLocale& loc = dentaku_->Locale();
+  std::string rate1 = " " + FloatToStr(dentaku_->TaxRates * 100, loc) + "%";
+  std::string rate2 = " " + FloatToStr(dentaku_->TaxRates2 * 100, loc) + "%";
+  for (QPushButton* b : buttons_) {
+    DKCode code = static_cast<TDKButton*>(b)->tag;
+    std::string hint = KeyHint(keyList_, code, jpLayout_);
+    if (code == 0x60 || code == 0x61 || code == 0x62) hint += rate1;
+    if (code == 0x66 || code == 0x67 || code == 0x68) hint += rate2;
+    b->setToolTip(QString::fromStdString(hint));
+  }
+}
+
+void TKobarinMainForm::ReadCustomKey() {
+  if (!keyboardKnown_) {
+    jpLayout_ = IsJapaneseKeyboard();
+    keyboardKnown_ = true;
+  }
+  try {
+    keyList_ =
+        kobarin::ReadCustomKey(*RI_, GetVersionInfo("FileVersion"), jpLayout_, dentaku_->Locale());
+  } catch (const StoreWriteError&) {
+    // The upgraded map is in use; the store is written again at close.
+  }
+}
+
+bool TKobarinMainForm::MKeyDown(ShortCut key) {
+  DKCode code = FindShortCut(keyList_, key);
+  if (code == 0) return false;
+  FeedKey(code);
+  return true;
+}
+
+template <typename F>
+void TKobarinMainForm::Guarded(F&& f) {
+  const KeyTexts& texts = dentaku_->Texts();
+  auto fault = [&](const std::string& text) {
+    ErrorBeep();
+    if (dentaku_->CalcOrder != TCalcOrder::clFormula) dentaku_->VariableClear();
+    dentaku_->ShowFault(text);
+  };
+  try {
+    f();
+  } catch (const MathFault&) {
+    fault(texts.errorText);
+  } catch (const SyntaxFault&) {
+    fault(texts.syntaxErrorText);
+  } catch (const SilentAbort&) {
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, kTitle, QString::fromStdString(e.what()));
+  }
+  display_->refresh();
+}
+
+void TKobarinMainForm::FeedKey(DKCode code) {
+  if (code == dk::Close) {
+    close();
+    return;
+  }
+  if (code == dk::Minimize) {
+    showMinimized();
+    return;
+  }
+  Guarded([&] { dentaku_->InpDentakuKey(code); });
+}
+
+void TKobarinMainForm::Copy() {
+  bool asShown = RI_->ReadBool("Option", "CopyFormatVisible", false);
+  std::string format = asShown ? std::string("NoFormat")
+                               : RI_->ReadString("Option", "CopyFormat", "0.###############");
+  Guarded([&] { dentaku_->CopyToClipboard(format); });
+}
+void TKobarinMainForm::Paste() {
+  Guarded([&] { dentaku_->PasteFromClipboard(); });
+}
+void TKobarinMainForm::Cut() {
+  Guarded([&] { dentaku_->CutToClipboard(); });
+}
+void TKobarinMainForm::SelectAll() {
+  Guarded([&] { dentaku_->SelectAll(); });
+}
+
+bool TKobarinMainForm::HandleMenuShortcut(ShortCut sc) {
+  switch (sc) {
+    case 0x4058:
+      Cut();
+      return true;
+    case 0x4043:
+      Copy();
+      return true;
+    case 0x4056:
+      Paste();
+      return true;
+    case 0x4041:
+      SelectAll();
+      return true;
+    case 0x8073:
+      close();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TKobarinMainForm::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();  // every key is ours: no focus chain, no widget shortcuts
+    return true;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    Qt::KeyboardModifiers m = ke->modifiers();
+    KeyModifiers mods{bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier),
+                      bool(m & Qt::AltModifier), bool(m & Qt::KeypadModifier)};
+    if (!keyboardKnown_) ReadCustomKey();
+    ShortCut sc = KeyEventToShortCut(ke->key(), mods, jpLayout_);
+    if (HandleMenuShortcut(sc)) return true;
+    if (ke->key() == Qt::Key_NumLock) return QWidget::event(e);
+    // Alt+Space belongs to the window manager's menu.
+    if (sc == (0x20 | scAlt)) return QWidget::event(e);
+    if (isActiveWindow() && sc != 0) MKeyDown(sc);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TKobarinMainForm::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) {
+    int left = RI_->ReadInteger("Position", "Left", x());
+    int top = RI_->ReadInteger("Position", "Top", y());
+    move(left, top);
+    WindowSizeSet();
+  }
+  QWidget::showEvent(e);
+  AfterShowOrHide();
+}
+
+void TKobarinMainForm::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (!e->spontaneous()) AfterShowOrHide();
+}
+
+void TKobarinMainForm::ApplyEngineSettings() {
+  const IniStore& s = *RI_;
+  dentaku_->AngleUnit = static_cast<TAngleUnit>(ReadRange(s, "Option", "AngleUnit", 1, 0, 3));
+  dentaku_->RoundMode = static_cast<TRoundMode>(ReadRange(s, "Option", "RoundMode", 3, 0, 3));
+  dentaku_->RoundToRange = ReadRange(s, "Option", "RoundToRange", 2, -14, 14);
+  dentaku_->RoundF = s.ReadBool("Option", "RoundF", true);
+}
+
+void TKobarinMainForm::AfterShowOrHide() {
+  ApplyEngineSettings();
+  ReadCustomKey();
+  dentaku_->TaxRates = ReadValueText("Option", "TaxRates", "0.08", 0.08L);
+  dentaku_->TaxRates2 = ReadValueText("Option", "TaxRates2", "0.10", 0.1L);
+  dentaku_->SmallValue = RI_->ReadBool("Option", "SmallValue", false);
+  NewBtnHints();
+}
+
+void TKobarinMainForm::SaveOnClose() {
+  bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
+  try {
+    hide();
+    RI_->WriteString("", "ExeName", ExecutablePath());
+    RI_->WriteString("", "Version", GetVersionInfo("FileVersion"));
+    RI_->WriteInteger("Position", "Left", x());
+    RI_->WriteInteger("Position", "Top", y());
+    if (style_ <= 1 && formula) RI_->WriteInteger("Position", "Width", width());
+    if (!RI_->ReadBool("Option", "SaveMemory", true)) dentaku_->SetMemory(0);
+    RI_->WriteString("Memory", "Memory", FloatToStr(dentaku_->Memory(), dentaku_->Locale()));
+    RI_->WriteBool("CalcLogOption", "Visible", false);
+    RI_->WriteBool("Option", "CalcHexFormVisible", false);
+    RI_->UpdateFile();
+  } catch (const StoreWriteError&) {
+    show();
+    QMessageBox::critical(this, kTitle, kWriteFailed);
+    Flush(*RI_);
+  }
+}
+
+void TKobarinMainForm::closeEvent(QCloseEvent* e) {
+  SaveOnClose();
+  e->accept();
+}
+
+QMenu* TKobarinMainForm::ContextMenu() {
+  if (menu_) return menu_;
+  menu_ = new QMenu(this);
+  auto add = [&](const char* name, const QString& text, ShortCut sc,
+                 void (TKobarinMainForm::*fn)()) {
+    QAction* a = menu_->addAction(text, this, fn);
+    a->setObjectName(QString::fromLatin1(name));
+    if (sc) {
+      // Shown in the menu only; the key itself is dispatched by the window.
+      a->setShortcut(QKeySequence(QString::fromStdString(ShortCutToText(sc, false))));
+      a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    return a;
+  };
+  mnuCut = add("mnuCut", QStringLiteral("切り取り(&T)"), 0x4058, &TKobarinMainForm::Cut);
+  TisuCopy = add("TisuCopy", QStringLiteral("コピー(&C)"), 0x4043, &TKobarinMainForm::Copy);
+  TisuPaste = add("TisuPaste", QStringLiteral("貼り付け(&P)"), 0x4056, &TKobarinMainForm::Paste);
+  mnuSelectAll =
+      add("mnuSelectAll", QStringLiteral("すべて選択(&L)"), 0x4041, &TKobarinMainForm::SelectAll);
+  menu_->addSeparator();
+  QAction* quit = menu_->addAction(QStringLiteral("終了(&X)"), this, [this] { close(); });
+  quit->setObjectName(QStringLiteral("Quite"));
+  quit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
+  quit->setShortcutContext(Qt::WidgetShortcut);
+  connect(menu_, &QMenu::aboutToShow, this, [this] {
+    bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
+    const FormulaLine& f = dentaku_->Formula();
+    TisuPaste->setEnabled(HasClipboardText());
+    mnuCut->setEnabled(f.selLength >= 1);
+    mnuSelectAll->setEnabled(!f.text.empty());
+    mnuCut->setVisible(formula);
+    mnuSelectAll->setVisible(formula);
+  });
+  return menu_;
+}
+
+void TKobarinMainForm::contextMenuEvent(QContextMenuEvent* e) {
+  ContextMenu()->exec(e->globalPos());
+}
+
+void TKobarinMainForm::ToggleTitleBar() {
+  bool noTitle = !RI_->ReadBool("Option", "NoTitleBar", false);
+  try {
+    RI_->WriteBool("Option", "NoTitleBar", noTitle);
+    RI_->WriteInteger("Position", "Width", width());
+    RI_->UpdateFile();
+  } catch (const StoreWriteError&) {
+    QMessageBox::critical(this, kTitle, kWriteFailed);
+  }
+  WindowSizeSet();
+}
+
+void TKobarinMainForm::RaiseFromOutside() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TKobarinMainForm::UpdateCaptionIndicator() {
+  Value m = dentaku_->Memory();
+  int p = dentaku_->ParenCount();
+  Value gt = dentaku_->valGT();
+  if (p == 0 && m == 0 && gt == 0) {
+    setWindowTitle(kTitle);
+    return;
+  }
+  QFont captionFont = font();
+  captionFont.setBold(true);
+  QFontMetrics fm(captionFont);
+  int captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  int avail = width() - 3 * captionHeight - captionHeight - 1;
+  QString indicator = p > 0 ? QStringLiteral("(=") + QString::number(p) : QString();
+  if (!indicator.isEmpty()) indicator += ' ';
+  if (gt != 0) indicator += QStringLiteral("GT ");
+  if (m != 0) {
+    auto measure = [&](const std::string& t) {
+      return fm.horizontalAdvance(QString::fromStdString(t));
+    };
+    indicator += QString::fromStdString(FitForWidth(m, dentaku_->Precision(), dentaku_->SmallValue,
+                                                    dentaku_->Locale(), measure,
+                                                    avail - fm.horizontalAdvance(indicator), "M"));
+  }
+  QString full = kTitle + ' ' + indicator;
+  setWindowTitle(fm.horizontalAdvance(full) <= avail ? full : indicator);
+}
+
+// The engine's events.
+void TKobarinMainForm::Beep() {
+  QApplication::beep();
+}
+void TKobarinMainForm::ErrorBeep() {
+  QApplication::beep();
+}
+void TKobarinMainForm::OnChange() {
+  if (display_) display_->refresh();
+}
+void TKobarinMainForm::OnMemoryChange(Value) {
+  UpdateCaptionIndicator();
+}
+void TKobarinMainForm::OnParenCountChange(int) {
+  UpdateCaptionIndicator();
+}
+void TKobarinMainForm::OnCommonCalculate(Value tisu, Value, Value, std::uint16_t, TOutSign) {
+  records_.Add(tisu, FloatToStr(tisu, dentaku_->Locale()));
+  dentaku_->CalcList = &records_;
+}
+void TKobarinMainForm::OnInfixCalculate(Value tisu, const TokenList& expression) {
+  records_.Add(tisu, FormulaText(expression));
+  dentaku_->CalcList = &records_;
+}
+void TKobarinMainForm::OnFormulaChange() {
+  if (display_) display_->refresh();
+}
+bool TKobarinMainForm::HasClipboardText() {
+  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+  return d && d->hasText();
+}
+std::string TKobarinMainForm::ClipboardText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+void TKobarinMainForm::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+bool TKobarinMainForm::ExponentTextFits(const std::string& text, TSeparator separator,
+                                        const NumberLocale& locale) {
+  TValuePanel* vp = display_ ? display_->ValuePanel() : nullptr;
+  if (!vp || vp->width() <= 0) return DentakuHost::ExponentTextFits(text, separator, locale);
+  QFontMetrics fm(vp->font());
+  return fm.horizontalAdvance(QString::fromStdString(text)) < vp->width() - 6;
+}
+
+}  // namespace kobarin

@@ -1,0 +1,153 @@
+// TKobarinMainForm: the calculator window. It owns the settings store and the
+// calculator, turns clicks and key presses into key codes, shows the engine's state
+// and saves everything when it closes.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DentakuDisplay.h"
+#include "KeyMap.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QMenu;
+class QAction;
+class QPushButton;
+
+namespace kobarin {
+
+class IniStore;
+class TDentakuDisplayWidget;
+class TGridPanel;
+class TButtonArea;
+
+// Completed calculations, kept until the history window takes them over; the
+// engine's history keys browse this list.
+class TCalcRecordList : public CalcListSource {
+ public:
+  struct Record {
+    Value value;
+    std::string caption;
+  };
+  int ItemCount() const override { return static_cast<int>(records_.size()); }
+  Value ItemValue(int i) const override { return records_.at(static_cast<std::size_t>(i)).value; }
+  std::string ItemCaption(int i) const override {
+    return records_.at(static_cast<std::size_t>(i)).caption;
+  }
+  void Add(Value v, std::string caption) { records_.push_back({v, std::move(caption)}); }
+
+ private:
+  std::vector<Record> records_;
+};
+
+// The version compiled in, "major.minor.patch.build" for "FileVersion".
+std::string GetVersionInfo(const std::string& keyWord);
+
+class TKobarinMainForm : public QWidget, public DentakuHost {
+  Q_OBJECT
+ public:
+  // `store` is the settings store; `args` the command-line arguments after the program.
+  TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args);
+  ~TKobarinMainForm() override;
+
+  IniStore& RI() { return *RI_; }
+  TDentakuDisplay& Dentaku() { return *dentaku_; }
+  TDentakuDisplayWidget* DentakuDisplay() const { return display_; }
+  const TKobarinKeyList& KobarinKeyList() const { return keyList_; }
+  int Style() const { return style_; }
+  QAbstractButton* Button(DKCode designCode) const;  // by its design code, nullptr if none
+  QCheckBox* InvCheckBox() const { return inv_; }
+  QCheckBox* HypCheckBox() const { return hyp_; }
+  QMenu* ContextMenu();  // made on first use
+  const TCalcRecordList& Records() const { return records_; }
+
+  // Restores and saves a window's place under "Position"/Ident + Left, Top, Width,
+  // Height; a restored window is kept on the desktop.
+  void ReadWindowPosition(QWidget* form, const QString& ident);
+  void WriteWindowPosition(QWidget* form, const QString& ident);
+
+  // Lays the window out for the stored style.
+  void WindowSizeSet();
+  void ReadCustomKey();
+  void NewBtnHints();
+  // Feeds a shortcut to the key map; false when it is unbound.
+  bool MKeyDown(ShortCut key);
+  // Feeds a key code to the calculator, with fault handling.
+  void FeedKey(DKCode code);
+  // The memory, grand total and parenthesis state in the caption.
+  void UpdateCaptionIndicator();
+  void ToggleTitleBar();
+
+  void Copy();
+  void Paste();
+  void Cut();
+  void SelectAll();
+  // Brings the window to the front (a second start asked for it).
+  void RaiseFromOutside();
+
+  // DentakuHost
+  void Beep() override;
+  void ErrorBeep() override;
+  void OnChange() override;
+  void OnMemoryChange(Value memory) override;
+  void OnParenCountChange(int count) override;
+  void OnCommonCalculate(Value tisu, Value enza, Value hienza, std::uint16_t code,
+                         TOutSign outSign) override;
+  void OnInfixCalculate(Value tisu, const TokenList& expression) override;
+  void OnFormulaChange() override;
+  bool HasClipboardText() override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+  bool ExponentTextFits(const std::string& text, TSeparator separator,
+                        const NumberLocale& locale) override;
+
+ protected:
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+ private:
+  template <typename F>
+  void Guarded(F&& f);
+  void ButtonClick();
+  void InvHypClick();
+  void AfterShowOrHide();
+  void ApplyEngineSettings();
+  void BuildButtons(bool withFunctions);
+  void SaveOnClose();
+  bool HandleMenuShortcut(ShortCut sc);
+  Value ReadValueText(const char* section, const char* key, const char* def, Value fallback);
+
+  std::unique_ptr<IniStore> RI_;
+  std::unique_ptr<TDentakuDisplay> dentaku_;
+  TDentakuDisplayWidget* display_ = nullptr;
+  TButtonArea* BaseBtnGridPanel = nullptr;
+  TGridPanel* BtnGridPanel = nullptr;
+  TGridPanel* TaxGridPanel = nullptr;
+  TGridPanel* FBtnGridPanel = nullptr;
+  QCheckBox* inv_ = nullptr;
+  QCheckBox* hyp_ = nullptr;
+  std::vector<QPushButton*> buttons_;
+  QMenu* menu_ = nullptr;
+  QAction* mnuCut = nullptr;
+  QAction* TisuCopy = nullptr;
+  QAction* TisuPaste = nullptr;
+  QAction* mnuSelectAll = nullptr;
+  TKobarinKeyList keyList_{};
+  TCalcRecordList records_;
+  int style_ = 2;
+  int FMinWidth = 0;
+  bool layingOut_ = false;
+  bool jpLayout_ = false;
+  bool keyboardKnown_ = false;
+  QStringList args_;
+};
+
+}  // namespace kobarin

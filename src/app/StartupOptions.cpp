@@ -1,0 +1,19 @@
+#include "StartupOptions.h"
+
+#include "IniStore.h"
+
+namespace kobarin {
+
+std::string ToolSwitch(const std::vector<std::string>& args) {
+  for (const char* name : {"DateTime", "Loan", "Conversion", "Trigonometric"})
+    for (const auto& a : args)
+      if (a.size() > 1 && (a[0] == '-' || a[0] == '/') && SameText(a.substr(1), name)) return name;
+  return {};
+}
+
+bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args) {
+  return store.ReadBool("Option", "DeterrenceDoubleAP", false) &&
+         !store.ReadBool("Option", "notDeterrenceDoubleAP", false) && ToolSwitch(args).empty();
+}
+
+}  // namespace kobarin

@@ -1,0 +1,17 @@
+// The command line and the single-instance rule, apart from any window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kobarin {
+
+class IniStore;
+
+// The first of the tool switches ("DateTime", "Loan", "Conversion", "Trigonometric",
+// after "-" or "/", any letter case) present in `args`; "" when none.
+std::string ToolSwitch(const std::vector<std::string>& args);
+// Whether a second start must hand over to the running instance.
+bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args);
+
+}  // namespace kobarin

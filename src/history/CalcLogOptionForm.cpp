@@ -1,0 +1,179 @@
+#include "CalcLogOptionForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CalcLogTemplate.h"
+#include "IniStore.h"
+
+namespace kobarin {
+
+namespace {
+
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+std::string S(const QString& s) {
+  return s.toUtf8().toStdString();
+}
+
+// Tabs would be invisible in a one-line sample; show them as wide gaps.
+QString SampleText(const std::string& text) {
+  return Q(text).replace(QLatin1Char('\t'), QStringLiteral("    "));
+}
+
+QComboBox* TemplateBox(const auto& presets) {
+  auto* box = new QComboBox;
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (std::string_view p : presets) box->addItem(Q(p));
+  box->setMinimumContentsLength(24);
+  return box;
+}
+
+}  // namespace
+
+TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+  setWindowTitle(QStringLiteral("計算履歴オプション (普通電卓)"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  AddEqPerOnlyCheckBox = new QCheckBox(QStringLiteral("[=][%]で計算時のみ追加(&P)"));
+  EqPerCheckBox = new QCheckBox(QStringLiteral("[=][%]計算(&E)"));
+  HienzaCheckBox = new QCheckBox(QStringLiteral("被演算値(&H)"));
+  SignCheckBox = new QCheckBox(QStringLiteral("命令(&C)"));
+  EnzaCheckBox = new QCheckBox(QStringLiteral("演算値(&E)"));
+
+  auto* columns = new QGroupBox(QStringLiteral("リストの表示項目"));
+  auto* columnsLayout = new QVBoxLayout(columns);
+  for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
+    columnsLayout->addWidget(c);
+  columnsLayout->addStretch();
+
+  FormatComboBox = TemplateBox(kCalcLogCopyFormatPresets);
+  FormatFComboBox = TemplateBox(kCalcLogFCopyFormatPresets);
+  SumplePanel = new QLabel;
+  SumpleFPanel = new QLabel;
+  for (QLabel* panel : {SumplePanel, SumpleFPanel}) {
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  auto* formats = new QGroupBox(QStringLiteral("コピー時の書式設定"));
+  auto* formatsLayout = new QGridLayout(formats);
+  auto* normalLabel = new QLabel(QStringLiteral("通常(&N)："));
+  normalLabel->setBuddy(FormatComboBox);
+  auto* functionLabel = new QLabel(QStringLiteral("関数演算(&F)："));
+  functionLabel->setBuddy(FormatFComboBox);
+  formatsLayout->addWidget(normalLabel, 0, 0);
+  formatsLayout->addWidget(FormatComboBox, 0, 1);
+  formatsLayout->addWidget(functionLabel, 1, 0);
+  formatsLayout->addWidget(FormatFComboBox, 1, 1);
+  formatsLayout->addWidget(new QLabel(QStringLiteral("サンプル：")), 2, 0, Qt::AlignTop);
+  auto* samples = new QVBoxLayout;
+  samples->addWidget(SumplePanel);
+  samples->addWidget(SumpleFPanel);
+  formatsLayout->addLayout(samples, 2, 1);
+  formatsLayout->setColumnStretch(1, 1);
+  formatsLayout->setRowStretch(3, 1);
+
+  FormatHelpMemo = new QPlainTextEdit;
+  FormatHelpMemo->setReadOnly(true);
+  FormatHelpMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FormatHelpMemo->setBackgroundRole(QPalette::Button);
+  QPalette memoPalette = FormatHelpMemo->palette();
+  memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+  FormatHelpMemo->setPalette(memoPalette);
+  FormatHelpMemo->setFixedHeight(FormatHelpMemo->fontMetrics().lineSpacing() * 8 + 12);
+
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TCalcLogOptionForm::OKButtonClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(columns);
+  middle->addWidget(formats, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(AddEqPerOnlyCheckBox);
+  layout->addLayout(middle);
+  layout->addWidget(FormatHelpMemo);
+  layout->addWidget(buttons);
+
+  connect(FormatComboBox, &QComboBox::currentTextChanged, this,
+          &TCalcLogOptionForm::FormatComboBoxChange);
+  connect(FormatFComboBox, &QComboBox::currentTextChanged, this,
+          &TCalcLogOptionForm::FormatFComboBoxChange);
+  FormCreate();
+}
+
+void TCalcLogOptionForm::FormCreate() {
+  const int scale =
+      context_.store ? context_.store->ReadInteger("Option", "ScaleByUpDown", 100) : 100;
+  if (scale > 0 && scale != 100) {
+    QFont f = font();
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale / 100.0);
+    setFont(f);
+  }
+  if (IniStore* ri = context_.store) {
+    AddEqPerOnlyCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kAddEqPerOnlyKey, false));
+    EqPerCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewEqPerKey, true));
+    HienzaCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewHienzaKey, true));
+    SignCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewSignKey, true));
+    EnzaCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewEnzaKey, true));
+    FormatComboBox->setEditText(
+        Q(ri->ReadString(kCalcLogSection, kCalcLogCopyFormatKey, kDefaultCalcLogCopyFormat)));
+    FormatFComboBox->setEditText(
+        Q(ri->ReadString(kCalcLogSection, kCalcLogFCopyFormatKey, kDefaultCalcLogFCopyFormat)));
+  } else {
+    for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
+      c->setChecked(true);
+  }
+  FormatComboBoxChange();
+  FormatFComboBoxChange();
+  QStringList help;
+  for (std::string_view line : kCalcLogHelpLines) help << Q(line);
+  FormatHelpMemo->setPlainText(help.join(QLatin1Char('\n')));
+}
+
+void TCalcLogOptionForm::FormatComboBoxChange() {
+  SumplePanel->setText(SampleText(CalcLogSample(S(FormatComboBox->currentText()))));
+}
+
+void TCalcLogOptionForm::FormatFComboBoxChange() {
+  SumpleFPanel->setText(SampleText(CalcLogFSample(S(FormatFComboBox->currentText()))));
+}
+
+void TCalcLogOptionForm::OKButtonClick() {
+  if (IniStore* ri = context_.store) {
+    try {
+      ri->WriteBool(kCalcLogSection, kAddEqPerOnlyKey, AddEqPerOnlyCheckBox->isChecked());
+      ri->WriteBool(kCalcLogSection, kViewEqPerKey, EqPerCheckBox->isChecked());
+      ri->WriteBool(kCalcLogSection, kViewHienzaKey, HienzaCheckBox->isChecked());
+      ri->WriteBool(kCalcLogSection, kViewSignKey, SignCheckBox->isChecked());
+      ri->WriteBool(kCalcLogSection, kViewEnzaKey, EnzaCheckBox->isChecked());
+      ri->WriteString(kCalcLogSection, kCalcLogCopyFormatKey, S(FormatComboBox->currentText()));
+      ri->WriteString(kCalcLogSection, kCalcLogFCopyFormatKey, S(FormatFComboBox->currentText()));
+      ri->UpdateFile();
+    } catch (const StoreWriteError&) {
+      // The values are in force for this run; only the file could not be written.
+      QMessageBox::warning(this, QStringLiteral("Kobarin電卓"),
+                           QStringLiteral("設定をファイルに保存できませんでした。\n%1")
+                               .arg(QString::fromStdString(ri->FileName())));
+    }
+  }
+  accept();
+}
+
+}  // namespace kobarin

@@ -1,0 +1,24 @@
+// Where the program lies and where its settings live.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kobarin {
+
+class IniStore;
+
+// Full path of the running executable ("" when it cannot be found).
+std::string ExecutablePath();
+std::string ExecutableDir();
+// $XDG_CONFIG_HOME, or ~/.config.
+std::string ConfigHome();
+// True when `exePath` lies under an install prefix (/usr, /usr/local, /opt or the
+// configured prefix): settings then go to the per-user config folder.
+bool IsInstalledPath(const std::string& exePath);
+// The settings store for an executable: $XDG_CONFIG_HOME/Kobarin/kobarin.ini written
+// through at once when installed, else kobarin.ini beside the executable, held in
+// memory until UpdateFile.
+std::unique_ptr<IniStore> OpenSettingsStore(const std::string& exePath);
+
+}  // namespace kobarin

@@ -1,0 +1,268 @@
+// The main window on the offscreen platform: layouts, key routing, Inv/Hyp, the
+// caption indicator, faults and what closing writes.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DentakuWidget.h"
+#include "IniStore.h"
+#include "KobarinLayout.h"
+#include "KobarinMain.h"
+
+using namespace kobarin;
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  int n_ = 0;
+
+  // A window over a fresh store holding `lines` (INI text).
+  std::unique_ptr<TKobarinMainForm> Make(const std::string& lines = {}) {
+    std::string p = dir_.filePath(QString("s%1.ini").arg(++n_)).toStdString();
+    if (!lines.empty()) {
+      QFile f(QString::fromStdString(p));
+      f.open(QIODevice::WriteOnly);
+      f.write(lines.data(), static_cast<qint64>(lines.size()));
+    }
+    auto form = std::make_unique<TKobarinMainForm>(std::make_unique<IniStore>(p), QStringList{});
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    (void)QTest::qWaitForWindowActive(form.get());
+    return form;
+  }
+  static QString Display(TKobarinMainForm& f) { return f.DentakuDisplay()->ValuePanel()->text(); }
+  static void Keys(TKobarinMainForm& f, const char* keys) {
+    for (const char* k = keys; *k; ++k) QTest::keyClick(&f, *k);
+  }
+
+ private slots:
+  void initTestCase() { qputenv("KOBARIN_KEYBOARD", "us"); }
+
+  void layoutSizes_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("tax");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("taxColumn");
+    QTest::addColumn<int>("functionColumn");
+    QTest::newRow("normal with tax") << 2 << true << 568 << 174 << 0;
+    QTest::newRow("normal") << 2 << false << 394 << 0 << 0;
+    QTest::newRow("functions with tax") << 3 << true << 914 << 174 << 346;
+    QTest::newRow("functions") << 3 << false << 739 << 0 << 346;
+  }
+  void layoutSizes() {
+    QFETCH(int, style);
+    QFETCH(bool, tax);
+    QFETCH(int, width);
+    QFETCH(int, taxColumn);
+    QFETCH(int, functionColumn);
+    LayoutInput in{style, tax, false, 12, 200, 19, 12};
+    LayoutSizes L = ComputeLayout(in);
+    QCOMPARE(L.clientWidth, width);
+    QCOMPARE(L.taxColumn, taxColumn);
+    QCOMPARE(L.functionColumn, functionColumn);
+    QCOMPARE(L.clientHeight, 186 + 23);
+    QCOMPARE(L.buttonFontSize, 10);
+    // A template wider than the buttons widens the window.
+    in.templateWidth = 900;
+    QCOMPARE(ComputeLayout(in).clientWidth, std::max(width, 910));
+
+    auto form = Make("[Option]\nDentakuStyle=" + std::to_string(style) +
+                     "\nShowTaxButton=" + (tax ? "1" : "0") + "\n");
+    QCOMPARE(form->Style(), style);
+    QVERIFY(form->width() >= width);
+    QCOMPARE(form->height(), 186 + form->DentakuDisplay()->height());
+    QVERIFY(form->findChild<QWidget*>("TaxGridPanel")->isVisible() == tax);
+    if (tax) QCOMPARE(form->findChild<QWidget*>("TaxGridPanel")->width(), 174);
+  }
+
+  void displayOnlyStyles() {
+    auto nine = Make("[Option]\nDentakuStyle=0\nSeparator=2\n");
+    auto fifteen = Make("[Option]\nDentakuStyle=1\nSeparator=2\n");
+    QVERIFY(nine->width() < fifteen->width());
+    QVERIFY(!nine->findChild<QWidget*>("BaseBtnGridPanel"));  // nothing built that is not shown
+    QCOMPARE(nine->Dentaku().Precision(), 9);
+    // Formula mode in a display-only style: only the width may change.
+    auto formula = Make("[Option]\nDentakuStyle=1\nCalcOrder=2\n");
+    QCOMPARE(formula->minimumHeight(), formula->maximumHeight());
+    QVERIFY(formula->maximumWidth() > formula->minimumWidth());
+  }
+
+  void styleFromOlderFlags_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<int>("style");
+    QTest::newRow("empty") << "" << 2;
+    QTest::newRow("ViewBtnF") << "[Option]\nViewBtnF=1\n" << 3;
+    QTest::newRow("Precision9 only") << "[Option]\nPrecision9=1\nViewBtn=0\n" << 0;
+    QTest::newRow("skin falls back") << "[Option]\nDentakuStyle=4\n" << 2;
+    QTest::newRow("out of range") << "[Option]\nDentakuStyle=9\nViewBtnF=1\n" << 3;
+  }
+  void styleFromOlderFlags() {
+    QFETCH(QString, store);
+    QFETCH(int, style);
+    QCOMPARE(Make(store.toStdString())->Style(), style);
+  }
+
+  void buttonsAndRecoding() {
+    auto form = Make("[Option]\nDentakuStyle=3\n");
+    QAbstractButton* back = form->findChild<QAbstractButton*>("SpeedButton_30DK_Back");
+    QVERIFY(back);
+    QAbstractButton* tan = form->Button(0x43);
+    QCOMPARE(tan->objectName(), QString("SpeedButton_43DK_Tan"));
+    QCOMPARE(form->Button(0x60)->toolTip(), QString("[F5] 8%"));
+    QCOMPARE(form->Button(0x66)->toolTip(), QString("[Shift+F5] 10%"));
+    QTest::mouseClick(form->InvCheckBox(), Qt::LeftButton);
+    QTest::mouseClick(form->HypCheckBox(), Qt::LeftButton);
+    QCOMPARE(tan->toolTip(), QString("[Shift+Alt+T]"));
+    QCOMPARE(tan->text(), QString::fromStdString(form->Dentaku().DKCodeToStr(0x4C, 1)));
+    QCOMPARE(form->Button(0x40)->text(),
+             QString::fromStdString(form->Dentaku().DKCodeToStr(0x57, 1)));
+    QTest::mouseClick(form->InvCheckBox(), Qt::LeftButton);
+    QCOMPARE(tan->text(), QString::fromStdString(form->Dentaku().DKCodeToStr(0x49, 1)));
+    QTest::mouseClick(form->HypCheckBox(), Qt::LeftButton);
+    QCOMPARE(tan->text(), QString::fromStdString(form->Dentaku().DKCodeToStr(0x43, 1)));
+    QVERIFY(!form->Button(0x1D)->isEnabled());  // no parentheses in the common method
+    // Clicks feed the button's current code.
+    QTest::mouseClick(form->Button(0x17), Qt::LeftButton);
+    QTest::mouseClick(form->Button(0x05), Qt::LeftButton);
+    QTest::mouseClick(form->Button(0x12), Qt::LeftButton);
+    QTest::mouseClick(form->Button(0x04), Qt::LeftButton);
+    QCOMPARE(Display(*form), QString("9."));
+  }
+
+  void keyRouting() {
+    auto form = Make();
+    Keys(*form, "12");
+    QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ShiftModifier);
+    Keys(*form, "30");
+    QTest::keyClick(form.get(), Qt::Key_Q);    // unbound: swallowed
+    QTest::keyClick(form.get(), Qt::Key_Tab);  // CE/C, not a focus change
+    Keys(*form, "3");
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    QCOMPARE(Display(*form), QString("15."));
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("15"));
+    QGuiApplication::clipboard()->setText("1,234");
+    QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Display(*form), QString("1,234."));
+    QCOMPARE(form->Records().ItemCount(), 1);
+  }
+
+  void faults() {
+    auto common = Make();
+    Keys(*common, "5");
+    QTest::keyClick(common.get(), Qt::Key_Slash);
+    Keys(*common, "0");
+    QTest::keyClick(common.get(), Qt::Key_Return);
+    QCOMPARE(Display(*common), QString("Error."));
+    QTest::keyClick(common.get(), Qt::Key_Escape);
+    Keys(*common, "2");
+    QCOMPARE(Display(*common), QString("2."));
+
+    auto formula = Make("[Option]\nCalcOrder=2\n");
+    Keys(*formula, "5");
+    QTest::keyClick(formula.get(), Qt::Key_Slash);
+    Keys(*formula, "0");
+    QTest::keyClick(formula.get(), Qt::Key_Return);
+    QCOMPARE(Display(*formula), QString("Error."));
+    QVERIFY(!formula->Dentaku().Formula().text.empty());  // the expression is kept
+  }
+
+  void captionIndicator() {
+    auto form = Make("[Option]\nCalcOrder=1\n");
+    QCOMPARE(form->windowTitle(), QString("Kobarin電卓"));
+    QTest::keyClick(form.get(), Qt::Key_ParenLeft, Qt::ShiftModifier);
+    QCOMPARE(form->windowTitle(), QString("Kobarin電卓 (=1 "));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    form->Dentaku().VariableClear();
+    form->Dentaku().SetMemory(1234);
+    QCOMPARE(form->windowTitle(), QString("Kobarin電卓 1,234"));
+    form->Dentaku().SetMemory(0);
+    QCOMPARE(form->windowTitle(), QString("Kobarin電卓"));
+    // FitForWidth keeps fewer digits in less room, and gives up below "888".
+    auto oneUnit = [](const std::string& t) { return static_cast<int>(t.size()); };
+    QCOMPARE(FitForWidth(2.0L / 3, 15, false, {}, oneUnit, 100, "M"),
+             std::string("0.66666666666667"));
+    QCOMPARE(FitForWidth(2.0L / 3, 15, false, {}, oneUnit, 6, "M"), std::string("0.667"));
+    QCOMPARE(FitForWidth(1234.5L, 15, false, {}, oneUnit, 100, "M"), std::string("1,234.5"));
+    QCOMPARE(FitForWidth(1234.5L, 15, false, {}, oneUnit, 2, "M"), std::string("M"));
+  }
+
+  void contextMenu() {
+    auto common = Make();
+    QMenu* menu = common->ContextMenu();
+    QGuiApplication::clipboard()->clear();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction* paste = menu->findChild<QAction*>("TisuPaste");
+    QVERIFY(!paste->isEnabled());
+    QVERIFY(!menu->findChild<QAction*>("mnuCut")->isVisible());
+    QVERIFY(!menu->findChild<QAction*>("mnuSelectAll")->isVisible());
+    auto formula = Make("[Option]\nCalcOrder=2\n");
+    menu = formula->ContextMenu();
+    QGuiApplication::clipboard()->setText("3");
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(menu->findChild<QAction*>("TisuPaste")->isEnabled());
+    QVERIFY(menu->findChild<QAction*>("mnuCut")->isVisible());
+    QVERIFY(!menu->findChild<QAction*>("mnuSelectAll")->isEnabled());
+  }
+
+  void closingSaves() {
+    std::string p = dir_.filePath("close.ini").toStdString();
+    {
+      QFile f(QString::fromStdString(p));
+      f.open(QIODevice::WriteOnly);
+      f.write("[Option]\nTaxRates=abc\n[Position]\nLeft=40\nTop=30\n");
+    }
+    auto form = std::make_unique<TKobarinMainForm>(std::make_unique<IniStore>(p), QStringList{});
+    form->show();
+    QCOMPARE(form->Dentaku().TaxRates, 0.08L);
+    form->Dentaku().SetMemory(12.5L);
+    form->close();
+    IniStore s(p);
+    QCOMPARE(s.ReadString("Memory", "Memory", ""), std::string("12.5"));
+    QCOMPARE(s.ReadString("", "Version", ""), GetVersionInfo("FileVersion"));
+    QVERIFY(!s.ReadString("", "ExeName", "").empty());
+    QCOMPARE(s.ReadString("Option", "TaxRates", ""), std::string("abc"));  // left as found
+
+    auto again = std::make_unique<TKobarinMainForm>(std::make_unique<IniStore>(p), QStringList{});
+    QCOMPARE(again->Dentaku().Memory(), 12.5L);
+    again->RI().WriteBool("Option", "SaveMemory", false);
+    again->show();
+    again->close();
+    QCOMPARE(IniStore(p).ReadString("Memory", "Memory", ""), std::string("0"));
+  }
+
+  void windowPositions() {
+    auto form = Make(
+        "[Position]\nRecordFormLeft=5000\nRecordFormTop=-40\nRecordFormWidth=300\n"
+        "RecordFormHeight=200\nLeft=5000\n");
+    QCOMPARE(form->x(), 5000);  // the main window itself is not pulled back
+    QWidget other;
+    form->ReadWindowPosition(&other, "RecordForm");
+    QRect desktop = other.screen()->virtualGeometry();
+    QCOMPARE(other.size(), QSize(300, 200));
+    QCOMPARE(other.x(), desktop.right() + 1 - 300);
+    QCOMPARE(other.y(), 0);
+    other.move(10, 20);
+    form->WriteWindowPosition(&other, "RecordForm");
+    QCOMPARE(form->RI().ReadInteger("position", "recordformleft", 0), 10);
+    QCOMPARE(form->RI().ReadInteger("Position", "RecordFormHeight", 0), 200);
+  }
+
+  void titleBarToggle() {
+    auto form = Make();
+    QTest::mouseDClick(form->DentakuDisplay()->ValuePanel(), Qt::LeftButton);
+    QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(form->RI().ReadBool("Option", "NoTitleBar", false));
+    QTest::mouseDClick(form->DentakuDisplay()->ValuePanel(), Qt::LeftButton);
+    QVERIFY(!(form->windowFlags() & Qt::FramelessWindowHint));
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
