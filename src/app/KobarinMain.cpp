@@ -15,13 +15,20 @@
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
+#include <functional>
 
+#include "CalculationsRecordForm.h"
 #include "Colors.h"
+#include "ConversionForm.h"
+#include "DateTimeCalcForm.h"
+#include "DecToHexForm.h"
 #include "DentakuWidget.h"
 #include "Faults.h"
 #include "IniStore.h"
 #include "KobarinLayout.h"
+#include "LoanForm.h"
 #include "Paths.h"
+#include "TrigonometricForm.h"
 
 #ifndef KOBARIN_VERSION
 #define KOBARIN_VERSION "0.0.0.0"
@@ -234,6 +241,17 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   } catch (const StoreWriteError&) {
   }
   Flush(*RI_);
+  ctx_.calc = dentaku_.get();
+  ctx_.store = RI_.get();
+  ctx_.owner = this;
+  ctx_.afterValueSent = [this] {
+    display_->refresh();
+    TCalcHexForm::Refresh();
+  };
+  ctx_.readWindowPosition = [this](QWidget* w, const QString& id) { ReadWindowPosition(w, id); };
+  ctx_.writeWindowPosition = [this](QWidget* w, const QString& id) { WriteWindowPosition(w, id); };
+  ctx_.beep = [this] { Beep(); };
+
   WindowSizeSet();
   display_->refresh();
 }
@@ -530,17 +548,26 @@ void TKobarinMainForm::Guarded(F&& f) {
     if (dentaku_->CalcOrder != TCalcOrder::clFormula) dentaku_->VariableClear();
     dentaku_->ShowFault(text);
   };
+  bool faulted = false;
   try {
     f();
   } catch (const MathFault&) {
     fault(texts.errorText);
+    faulted = true;
   } catch (const SyntaxFault&) {
     fault(texts.syntaxErrorText);
+    faulted = true;
   } catch (const SilentAbort&) {
   } catch (const std::exception& e) {
     QMessageBox::critical(this, kTitle, QString::fromStdString(e.what()));
   }
   display_->refresh();
+  // The hexadecimal window follows every change of the value.
+  if (faulted) {
+    TCalcHexForm::RefreshFault(texts.errorText);
+  } else {
+    TCalcHexForm::Refresh();
+  }
 }
 
 void TKobarinMainForm::FeedKey(DKCode code) {
@@ -646,21 +673,38 @@ void TKobarinMainForm::AfterShowOrHide() {
   dentaku_->TaxRates2 = ReadValueText("Option", "TaxRates2", "0.10", 0.1L);
   dentaku_->SmallValue = RI_->ReadBool("Option", "SmallValue", false);
   NewBtnHints();
+  if (firstShow_ && isVisible()) {
+    firstShow_ = false;
+    // The windows that were open at the last exit come back.
+    if (TCalculationsRecordForm::WasVisible(*RI_)) History()->show();
+    TCalcHexForm::OpenIfWasOpen(ctx_, HexHost());
+  }
 }
 
 void TKobarinMainForm::SaveOnClose() {
   bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
   try {
     hide();
+    // The tool windows save their own settings as they close.
+    if (auto* w = TLoanForm::Instance()) w->close();
+    if (auto* w = TConversionForm::Instance()) w->close();
+    if (auto* w = TTrigonometricForm::Instance()) w->close();
+    if (dateTime_ && dateTime_->isVisible()) dateTime_->close();
     RI_->WriteString("", "ExeName", ExecutablePath());
     RI_->WriteString("", "Version", GetVersionInfo("FileVersion"));
-    RI_->WriteInteger("Position", "Left", x());
-    RI_->WriteInteger("Position", "Top", y());
-    if (style_ <= 1 && formula) RI_->WriteInteger("Position", "Width", width());
+    if (!toolAlone_) {
+      RI_->WriteInteger("Position", "Left", x());
+      RI_->WriteInteger("Position", "Top", y());
+      if (style_ <= 1 && formula) RI_->WriteInteger("Position", "Width", width());
+    }
     if (!RI_->ReadBool("Option", "SaveMemory", true)) dentaku_->SetMemory(0);
     RI_->WriteString("Memory", "Memory", FloatToStr(dentaku_->Memory(), dentaku_->Locale()));
-    RI_->WriteBool("CalcLogOption", "Visible", false);
-    RI_->WriteBool("Option", "CalcHexFormVisible", false);
+    if (history_) {
+      history_->WriteVisible();
+    } else {
+      RI_->WriteBool("CalcLogOption", "Visible", false);
+    }
+    TCalcHexForm::WriteVisible(*RI_);
     RI_->UpdateFile();
   } catch (const StoreWriteError&) {
     show();
@@ -693,6 +737,22 @@ QMenu* TKobarinMainForm::ContextMenu() {
   TisuPaste = add("TisuPaste", QStringLiteral("貼り付け(&P)"), 0x4056, &TKobarinMainForm::Paste);
   mnuSelectAll =
       add("mnuSelectAll", QStringLiteral("すべて選択(&L)"), 0x4041, &TKobarinMainForm::SelectAll);
+  menu_->addSeparator();
+  auto open = [&](const char* name, const QString& text, std::function<void()> fn) {
+    menu_->addAction(text, this, std::move(fn))->setObjectName(QString::fromLatin1(name));
+  };
+  open("DateTimeCalc", QStringLiteral("日付・時間計算(&D)..."), [this] { OpenDateTime(); });
+  open("CalcRec", QStringLiteral("計算履歴(&R)..."), [this] {
+    History()->show();
+    history_->raise();
+    history_->activateWindow();
+  });
+  open("CalcLoan", QStringLiteral("ローン返済額計算(&L)..."), [this] { TLoanForm::Open(ctx_); });
+  open("CalcHex", QStringLiteral("16進数演算(&H)..."), [this] { OpenHex(); });
+  open("mnuConversion", QStringLiteral("単位変換(&U)..."),
+       [this] { TConversionForm::ShowWindow(ctx_); });
+  open("mnuTrigonometric", QStringLiteral("三角計算(&T)..."),
+       [this] { TTrigonometricForm::ShowWindow(ctx_); });
   menu_->addSeparator();
   QAction* quit = menu_->addAction(QStringLiteral("終了(&X)"), this, [this] { close(); });
   quit->setObjectName(QStringLiteral("Quite"));
@@ -777,13 +837,60 @@ void TKobarinMainForm::OnMemoryChange(Value) {
 void TKobarinMainForm::OnParenCountChange(int) {
   UpdateCaptionIndicator();
 }
-void TKobarinMainForm::OnCommonCalculate(Value tisu, Value, Value, std::uint16_t, TOutSign) {
-  records_.Add(tisu, FloatToStr(tisu, dentaku_->Locale()));
-  dentaku_->CalcList = &records_;
+void TKobarinMainForm::OnCommonCalculate(Value tisu, Value enza, Value hienza, std::uint16_t code,
+                                         TOutSign outSign) {
+  History()->CalculationsRecordADD(tisu, enza, hienza, code, outSign);
+  dentaku_->CalcList = history_->ListView();
 }
 void TKobarinMainForm::OnInfixCalculate(Value tisu, const TokenList& expression) {
-  records_.Add(tisu, FormulaText(expression));
-  dentaku_->CalcList = &records_;
+  History()->CalculationsRecordADD(tisu, expression);
+  dentaku_->CalcList = history_->ListView();
+}
+
+TCalculationsRecordForm* TKobarinMainForm::History() {
+  if (!history_) history_ = new TCalculationsRecordForm(ctx_);
+  return history_;
+}
+
+void TKobarinMainForm::OpenDateTime() {
+  if (!dateTime_) dateTime_ = new TDateTimeCalcForm(ctx_);
+  dateTime_->ShowWindow();
+}
+
+THexFormHost TKobarinMainForm::HexHost() {
+  THexFormHost host;
+  host.keyDown = [this](ShortCut sc) { MKeyDown(sc); };
+  host.displayFont = [this] { return display_->ValuePanel()->font(); };
+  host.displayHeight = [this] { return display_->ValuePanel()->height(); };
+  host.keyFont = [this] {
+    QAbstractButton* back = Button(dk::Back);
+    return back ? back->font() : font();
+  };
+  return host;
+}
+
+void TKobarinMainForm::OpenHex() {
+  TCalcHexForm::Open(ctx_, HexHost());
+}
+
+void TKobarinMainForm::OpenToolAlone(const std::string& toolSwitch) {
+  toolAlone_ = true;
+  // Kept out of sight at its stored place, so that closing saves nothing wrong.
+  move(RI_->ReadInteger("Position", "Left", x()), RI_->ReadInteger("Position", "Top", y()));
+  AfterShowOrHide();
+  QWidget* tool = nullptr;
+  if (toolSwitch == "DateTime") {
+    OpenDateTime();
+    tool = dateTime_;
+  } else if (toolSwitch == "Loan") {
+    tool = TLoanForm::Open(ctx_);
+  } else if (toolSwitch == "Conversion") {
+    tool = TConversionForm::ShowWindow(ctx_);
+  } else if (toolSwitch == "Trigonometric") {
+    tool = TTrigonometricForm::ShowWindow(ctx_);
+  }
+  if (tool) setWindowTitle(tool->windowTitle());
+  resize(0, 0);
 }
 void TKobarinMainForm::OnFormulaChange() {
   if (display_) display_->refresh();

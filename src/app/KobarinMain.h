@@ -12,6 +12,7 @@
 
 #include "DentakuDisplay.h"
 #include "KeyMap.h"
+#include "ToolContext.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -23,27 +24,11 @@ namespace kobarin {
 
 class IniStore;
 class TDentakuDisplayWidget;
+class TCalculationsRecordForm;
+class TDateTimeCalcForm;
+struct THexFormHost;
 class TGridPanel;
 class TButtonArea;
-
-// Completed calculations, kept until the history window takes them over; the
-// engine's history keys browse this list.
-class TCalcRecordList : public CalcListSource {
- public:
-  struct Record {
-    Value value;
-    std::string caption;
-  };
-  int ItemCount() const override { return static_cast<int>(records_.size()); }
-  Value ItemValue(int i) const override { return records_.at(static_cast<std::size_t>(i)).value; }
-  std::string ItemCaption(int i) const override {
-    return records_.at(static_cast<std::size_t>(i)).caption;
-  }
-  void Add(Value v, std::string caption) { records_.push_back({v, std::move(caption)}); }
-
- private:
-  std::vector<Record> records_;
-};
 
 // The version compiled in, "major.minor.patch.build" for "FileVersion".
 std::string GetVersionInfo(const std::string& keyWord);
@@ -64,7 +49,11 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   QCheckBox* InvCheckBox() const { return inv_; }
   QCheckBox* HypCheckBox() const { return hyp_; }
   QMenu* ContextMenu();  // made on first use
-  const TCalcRecordList& Records() const { return records_; }
+  // The history window, made hidden by the first calculation or the menu.
+  TCalculationsRecordForm* History();
+  // The program was started for one tool window alone (a command-line switch):
+  // open it, with this window kept out of sight.
+  void OpenToolAlone(const std::string& toolSwitch);
 
   // Restores and saves a window's place under "Position"/Ident + Left, Top, Width,
   // Height; a restored window is kept on the desktop.
@@ -122,6 +111,9 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void ApplyEngineSettings();
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
+  void OpenDateTime();
+  void OpenHex();
+  THexFormHost HexHost();
   bool HandleMenuShortcut(ShortCut sc);
   Value ReadValueText(const char* section, const char* key, const char* def, Value fallback);
 
@@ -141,7 +133,11 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   QAction* TisuPaste = nullptr;
   QAction* mnuSelectAll = nullptr;
   TKobarinKeyList keyList_{};
-  TCalcRecordList records_;
+  TToolContext ctx_;
+  TCalculationsRecordForm* history_ = nullptr;
+  TDateTimeCalcForm* dateTime_ = nullptr;
+  bool toolAlone_ = false;
+  bool firstShow_ = true;
   int style_ = 2;
   int FMinWidth = 0;
   bool layingOut_ = false;

@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
   TKobarinMainForm form(std::move(store), qargs);
-  form.show();
+  if (const std::string tool = ToolSwitch(args); !tool.empty()) {
+    form.OpenToolAlone(tool);
+  } else {
+    form.show();
+  }
 
   // Listen for later starts once the window is up, so the first frame is not delayed.
   int listenFd = -1;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CalculationsRecordForm.h"
 #include "DentakuWidget.h"
 #include "IniStore.h"
 #include "KobarinLayout.h"
@@ -150,7 +151,7 @@ class MainFormTest : public QObject {
     QGuiApplication::clipboard()->setText("1,234");
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Display(*form), QString("1,234."));
-    QCOMPARE(form->Records().ItemCount(), 1);
+    QCOMPARE(form->History()->ListView()->ItemCount(), 1);  // the "=" went to the history
   }
 
   void faults() {
