@@ -119,9 +119,7 @@ TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* par
 }
 
 void TCalcLogOptionForm::FormCreate() {
-  const int scale =
-      context_.store ? context_.store->ReadInteger("Option", "ScaleByUpDown", 100) : 100;
-  if (scale > 0 && scale != 100) {
+  if (const int scale = ScalePercent(context_); scale != 100) {
     QFont f = font();
     if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale / 100.0);
     setFont(f);

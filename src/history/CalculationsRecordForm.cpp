@@ -161,10 +161,7 @@ TCalculationsRecordForm::TCalculationsRecordForm(const TToolContext& context)
     store_.AddEqPerOnly = context_.store->ReadBool(kCalcLogSection, kAddEqPerOnlyKey, false);
   ChooseList();
 
-  const int scale =
-      context_.store
-          ? std::clamp(context_.store->ReadInteger("Option", "ScaleByUpDown", 100), 10, 1000)
-          : 100;
+  const int scale = ScalePercent(context_);
   resize(320 * scale / 100, 380 * scale / 100);
   EnableCommands();
   ShowStatisticTexts();

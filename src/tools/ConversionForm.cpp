@@ -80,13 +80,7 @@ TConversionForm::TConversionForm(const TToolContext& ctx)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("単位変換"));
 
-  QFont f = ctx_.owner ? ctx_.owner->font() : font();
-  // A scale of 0 would leave a window too small to use.
-  const int scale =
-      ctx_.store ? std::clamp(ctx_.store->ReadInteger("Option", "ScaleByUpDown", 100), 10, 1000)
-                 : 100;
-  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale / 100.0);
-  setFont(f);
+  setFont(ScaledFont(ctx_, font()));
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));

@@ -26,10 +26,7 @@ TCopyFormatDTForm::TCopyFormatDTForm(const TToolContext& ctx, Formatter format, 
     : QDialog(parent), ctx_(ctx), format_(std::move(format)) {
   setObjectName(QStringLiteral("CopyFormatDTForm"));
   setWindowTitle(tr("書式設定"));
-  QFont f = ctx_.owner ? ctx_.owner->font() : font();
-  const int scale = ctx_.store ? ctx_.store->ReadInteger("Option", "ScaleByUpDown", 100) : 100;
-  if (scale > 0 && scale != 100) f.setPointSizeF(f.pointSizeF() * scale / 100.0);
-  setFont(f);
+  setFont(ScaledFont(ctx_, font()));
 
   formatEdit_ = new QLineEdit;
   formatEdit_->setObjectName(QStringLiteral("FormatLabeledEdit"));

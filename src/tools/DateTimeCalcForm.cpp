@@ -112,10 +112,7 @@ TDateTimeCalcForm::TDateTimeCalcForm(const TToolContext& ctx, QWidget* parent)
   const bool japanese = tr("日付・時間計算") == caption;
   fs_ = japanese ? JapaneseFormatSettings() : FormatSettingsFromLocale("");
 
-  QFont f = ctx_.owner ? ctx_.owner->font() : font();
-  const int scale = ctx_.store ? ctx_.store->ReadInteger("Option", "ScaleByUpDown", 100) : 100;
-  if (scale > 0 && scale != 100) f.setPointSizeF(f.pointSizeF() * scale / 100.0);
-  setFont(f);
+  setFont(ScaledFont(ctx_, font()));
 
   pages_ = new QTabWidget;
   pages_->setObjectName(QStringLiteral("PageControl"));

@@ -173,12 +173,12 @@ void TCalcHexForm::BuildMenu() {
     a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
     a->setShortcutContext(Qt::WidgetShortcut);
   };
-  mnuCopy = HexPopupMenu->addAction(QStringLiteral("コピー(&C)"), this,
-                                    &TCalcHexForm::mnuCopyClick);
+  mnuCopy =
+      HexPopupMenu->addAction(QStringLiteral("コピー(&C)"), this, &TCalcHexForm::mnuCopyClick);
   mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
   shortcut(mnuCopy, "Ctrl+C");
-  mnuPaste = HexPopupMenu->addAction(QStringLiteral("貼り付け(&V)"), this,
-                                     &TCalcHexForm::mnuPasteClick);
+  mnuPaste =
+      HexPopupMenu->addAction(QStringLiteral("貼り付け(&V)"), this, &TCalcHexForm::mnuPasteClick);
   mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
   shortcut(mnuPaste, "Ctrl+V");
   HexPopupMenu->addSeparator();

@@ -73,9 +73,9 @@ class TCalcHexForm : public QWidget {
   // Menu commands.
   void mnuCopyClick();
   void mnuPasteClick();
-  void SetMode(THexMode mode);  // a mode item
+  void SetMode(THexMode mode);                // a mode item
   void SetCopyFormat(THexCopyFormat format);  // a copy-format item
-  void SetKeypadVisible(bool visible);  // "ボタンの表示"
+  void SetKeypadVisible(bool visible);        // "ボタンの表示"
 
   QString PanelText() const;
   THexMode Mode() const { return calc_->Mode(); }

@@ -91,11 +91,7 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("ローン返済額計算"));
 
-  QFont f = ctx_.owner ? ctx_.owner->font() : font();
-  const int scale = ctx_.store ? ctx_.store->ReadInteger("Option", "ScaleByUpDown", 100) : 100;
-  if (scale >= 50 && scale <= 400 && f.pointSizeF() > 0)
-    f.setPointSizeF(f.pointSizeF() * scale / 100.0);
-  setFont(f);
+  setFont(ScaledFont(ctx_, font()));
 
   // Inputs: amount, rate, years and months.
   auto* inputs = new QWidget(this);
@@ -172,11 +168,11 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
 
   // The fields are wide enough for the largest amount they can show.
   const NumberLocale loc = Locale();
-  const QString widest = QStringLiteral("-888") +
-                         QString::fromStdString(loc.thousandSep + "888" + loc.thousandSep +
-                                                "888" + loc.thousandSep + "888" +
-                                                loc.thousandSep + "888" + loc.decimalSep) +
-                         QStringLiteral(" ");
+  const QString widest =
+      QStringLiteral("-888") +
+      QString::fromStdString(loc.thousandSep + "888" + loc.thousandSep + "888" + loc.thousandSep +
+                             "888" + loc.thousandSep + "888" + loc.decimalSep) +
+      QStringLiteral(" ");
   const int fieldWidth = AllPresentValueEdit->fontMetrics().horizontalAdvance(widest) +
                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
   for (QLineEdit* e : outputs_) e->setMinimumWidth(fieldWidth);
@@ -214,8 +210,7 @@ void TLoanForm::Beep() {
 }
 
 void TLoanForm::ValueChange() {
-  const TLoanInput input{AllPresentValueEdit->text().toStdString(),
-                         RateEdit->text().toStdString(),
+  const TLoanInput input{AllPresentValueEdit->text().toStdString(), RateEdit->text().toStdString(),
                          NPeriodsYearUpDown->text().toStdString(),
                          NPeriodsMonthUpDown->text().toStdString()};
   const TLoanResult result = LoanCalculate(input, Locale());

@@ -2,15 +2,19 @@
 // store and a few services of the main window. The main window fills it in.
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <QWidget>
+#include <algorithm>
 #include <functional>
+
+#include "IniStore.h"
 
 class QWidget;
 
 namespace kobarin {
 
 class TDentakuDisplay;
-class IniStore;
 
 struct TToolContext {
   TDentakuDisplay* calc = nullptr;  // the one calculator
@@ -25,5 +29,19 @@ struct TToolContext {
   // Plays the system sounds.
   std::function<void()> beep;
 };
+
+// The windows' size in percent, "Option"/"ScaleByUpDown"; a stored 0 would leave a
+// window too small to use.
+inline int ScalePercent(const TToolContext& ctx) {
+  return ctx.store ? std::clamp(ctx.store->ReadInteger("Option", "ScaleByUpDown", 100), 10, 1000)
+                   : 100;
+}
+
+// The main window's font at that size, for a window to take.
+inline QFont ScaledFont(const TToolContext& ctx, const QFont& fallback) {
+  QFont f = ctx.owner ? ctx.owner->font() : fallback;
+  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * ScalePercent(ctx) / 100.0);
+  return f;
+}
 
 }  // namespace kobarin

@@ -178,20 +178,14 @@ TTrigonometricForm::TTrigonometricForm(const TToolContext& ctx)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("三角計算"));
 
-  QFont f = ctx_.owner ? ctx_.owner->font() : font();
-  // A scale of 0 would leave a window too small to use.
-  const int percent =
-      ctx_.store ? std::clamp(ctx_.store->ReadInteger("Option", "ScaleByUpDown", 100), 10, 1000)
-                 : 100;
-  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * percent / 100.0);
-  setFont(f);
+  setFont(ScaledFont(ctx_, font()));
 
   angleUnit_ = MakeItemCombo(QStringLiteral("AngleUnitComboBox"), kTriangleAngleUnitItems.data(),
                              kTriangleAngleUnitItems.size(), this);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
-  const int side = kPictureSide * percent / 100;
+  const int side = kPictureSide * ScalePercent(ctx_) / 100;
   rightPicture_ = new TTrianglePaintBox(true, side, this);
   rightPicture_->setObjectName(QStringLiteral("RightAnglePaintBox"));
   generalPicture_ = new TTrianglePaintBox(false, side, this);

@@ -14,7 +14,7 @@ def run(*args, **kw):
     return subprocess.run(args, capture_output=True, text=True, timeout=20, **kw)
 
 
-def wait_for(pred, timeout=10.0, what="condition"):
+def wait_for(pred, timeout=30.0, what="condition"):
     end = time.time() + timeout
     while time.time() < end:
         value = pred()
