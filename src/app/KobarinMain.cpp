@@ -890,7 +890,16 @@ void TKobarinMainForm::OpenToolAlone(const std::string& toolSwitch) {
     tool = TTrigonometricForm::ShowWindow(ctx_);
   }
   if (tool) setWindowTitle(tool->windowTitle());
-  resize(0, 0);
+  // A window of no size is how the tools know they stand alone.
+  setFixedSize(0, 0);
+  // The triangle and conversion windows say when they close; the others look at that size.
+  auto endWithTool = [this] {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  };
+  if (auto* t = qobject_cast<TTrigonometricForm*>(tool))
+    connect(t, &TTrigonometricForm::windowClosed, this, endWithTool);
+  if (auto* c = qobject_cast<TConversionForm*>(tool))
+    connect(c, &TConversionForm::windowClosed, this, endWithTool);
 }
 void TKobarinMainForm::OnFormulaChange() {
   if (display_) display_->refresh();

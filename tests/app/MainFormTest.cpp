@@ -21,6 +21,12 @@ class MainFormTest : public QObject {
   Q_OBJECT
   QTemporaryDir dir_;
   int n_ = 0;
+  bool* closedFlag_ = nullptr;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Close && closedFlag_) *closedFlag_ = true;
+    return QObject::eventFilter(o, e);
+  }
 
   // A window over a fresh store holding `lines` (INI text).
   std::unique_ptr<TKobarinMainForm> Make(const std::string& lines = {}) {
@@ -44,6 +50,27 @@ class MainFormTest : public QObject {
 
  private slots:
   void initTestCase() { qputenv("KOBARIN_KEYBOARD", "us"); }
+
+  // Started for one tool alone, the program ends when that window closes.
+  void toolAlone() {
+    for (const char* tool : {"DateTime", "Loan", "Conversion", "Trigonometric"}) {
+      std::string p = dir_.filePath(QString("alone%1.ini").arg(++n_)).toStdString();
+      auto form = std::make_unique<TKobarinMainForm>(std::make_unique<IniStore>(p), QStringList{});
+      bool closed = false;
+      form->installEventFilter(this);
+      closedFlag_ = &closed;
+      form->OpenToolAlone(tool);
+      QVERIFY2(!form->isVisible(), tool);
+      QWidget* window = QApplication::activeWindow();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != form.get()) window = w;
+      QVERIFY2(window, tool);
+      QCOMPARE(form->windowTitle(), window->windowTitle());
+      window->close();
+      QTRY_VERIFY2(closed, tool);
+      closedFlag_ = nullptr;
+    }
+  }
 
   void layoutSizes_data() {
     QTest::addColumn<int>("style");
