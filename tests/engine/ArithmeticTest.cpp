@@ -6,29 +6,11 @@
 #include <string>
 
 #include "Arithmetic.h"
+#include "FaultOf.h"
 #include "Faults.h"
 
 namespace kobarin {
 namespace {
-
-std::string Show(Value v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.21Lg", v);
-  return buf;
-}
-
-std::string FaultOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const InvalidOpFault&) {
-    return "invalid";
-  } catch (const DivByZeroFault&) {
-    return "div0";
-  } catch (const OverflowFault&) {
-    return "overflow";
-  }
-  return "none";
-}
 
 void ExpectClose(Value actual, Value expected, const std::string& what, Value rel = 1e-17L) {
   EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected))

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "FaultOf.h"
 #include "Faults.h"
 #include "Functions.h"
 
@@ -15,25 +16,6 @@ namespace {
 constexpr Value kInf = std::numeric_limits<Value>::infinity();
 constexpr Value kPiL = 3.14159265358979323846264338L;
 constexpr Value kSqrtPi = 1.77245385090551602729816748L;
-
-std::string Show(Value v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.21Lg", v);
-  return buf;
-}
-
-std::string FaultOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const InvalidOpFault&) {
-    return "invalid";
-  } catch (const DivByZeroFault&) {
-    return "div0";
-  } catch (const OverflowFault&) {
-    return "overflow";
-  }
-  return "none";
-}
 
 FunctionContext Context(TAngleUnit unit) {
   FunctionContext ctx;
