@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -103,6 +104,11 @@ TConversionForm::TConversionForm(const TToolContext& ctx)
   connect(boxes_[2], &QLineEdit::textChanged, this, &TConversionForm::ConvertMemo1Change);
   connect(boxes_[3], &QLineEdit::textChanged, this, &TConversionForm::ConvertMemo2Change);
 
+  // A first showing wide enough for the unit names and a dozen rows; a stored size wins.
+  const QFontMetrics fm(font());
+  resize(QSize(fm.horizontalAdvance(QStringLiteral("ミリミクロン")) * 4 + fm.height() * 6,
+               fm.height() * 24)
+             .expandedTo(sizeHint()));
   if (ctx_.readWindowPosition) ctx_.readWindowPosition(this, QStringLiteral("ConversionForm"));
 }
 
