@@ -28,6 +28,8 @@ struct TToolContext {
   std::function<void(QWidget*, const QString&)> writeWindowPosition;
   // Plays the system sounds.
   std::function<void()> beep;
+  // Places a window the user moved against the main window when snapping is on.
+  std::function<void(QWidget*)> snap;
 };
 
 // The windows' size in percent, "Option"/"ScaleByUpDown"; a stored 0 would leave a

@@ -1,0 +1,75 @@
+// The desktop services the calculator reaches beyond its own windows: global hot keys,
+// synthesised keystrokes, the NumLock state, the start-up entry, the language override
+// and the restart hand-over. On X11 they are real; where the desktop lacks a service
+// (a Wayland-only session, no display) each call is a harmless no-op.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VirtualKey.h"
+
+namespace kobarin {
+
+// System-wide hot keys. A combination the desktop refuses (taken by another program)
+// is silently unavailable.
+class GlobalHotKeys : public QObject {
+  Q_OBJECT
+ public:
+  explicit GlobalHotKeys(QObject* parent = nullptr);
+  ~GlobalHotKeys() override;
+  // Grabs the 16-bit shortcut `sc` under `id`; false when refused, unsupported or 0.
+  bool Register(int id, ShortCut sc);
+  void UnregisterAll();
+
+ signals:
+  void activated(int id);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// Synthesised keystrokes, as a user would type them into the window that has the focus.
+bool CanSynthesizeKeys();
+// Presses and releases virtual key `vk` with the modifiers of `mods` (0x2000 Shift,
+// 0x4000 Ctrl, 0x8000 Alt) held; `keypad` picks the keypad twin of digits and signs.
+void TapVirtualKey(std::uint8_t vk, ShortCut mods = 0, bool keypad = false);
+
+// NumLock: its state, and a press and release of the key.
+bool NumLockIsOn();
+void PressNumLock();
+
+// Gives unused heap memory back to the system (the working set trim on deactivation).
+void TrimWorkingSet();
+
+// The start-up entry: $XDG_CONFIG_HOME/autostart/<title>.desktop.
+std::string AutostartPath(const std::string& title);
+bool AutostartExists(const std::string& title);
+// Written whole or not at all; the command is the executable's own path, quoted as
+// desktop entries require. False on failure.
+bool WriteAutostartEntry(const std::string& title, const std::string& exePath);
+// True when the entry is gone afterwards (a missing entry is no error).
+bool RemoveAutostartEntry(const std::string& title);
+
+// The language override of an executable: $XDG_CONFIG_HOME/Kobarin/locales.ini,
+// section [Locales], key = the executable's full path. "" when none.
+std::string GetLocaleOverrideL(const std::string& exePath);
+void SetLocaleOverrideL(const std::string& exePath, const std::string& value);
+// "JA" on a Japanese system locale, "ENU" otherwise.
+std::string DefaultLocaleOverride();
+// "JA" and "ja-JP" (any case) are Japanese.
+bool IsJapaneseOverride(const std::string& value);
+
+// Restart hand-over: starts `exe` with `args` and waits up to `timeoutMs` for the new
+// instance to report that it is ready (over a socket only this user can reach).
+// Returns false when it could not be started or did not report in time.
+bool StartAndWaitReady(const std::string& exe, const std::vector<std::string>& args,
+                       int timeoutMs);
+// Called by a new instance once its window is up: tells the instance that restarted it.
+void ReportReadyToParent();
+
+}  // namespace kobarin
