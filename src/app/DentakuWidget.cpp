@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "DentakuDisplay.h"
 
@@ -59,6 +60,17 @@ void TValuePanel::paintEvent(QPaintEvent*) {
 
 void TValuePanel::mouseDoubleClickEvent(QMouseEvent*) {
   emit doubleClicked();
+}
+
+void TValuePanel::mouseMoveEvent(QMouseEvent* e) {
+  DragWindowByDisplay(this, e);
+}
+
+void DragWindowByDisplay(QWidget* w, QMouseEvent* e) {
+  // The display moves the window as its title bar would, for windows without one.
+  const QPoint p = e->position().toPoint();
+  if (!(e->buttons() & Qt::LeftButton) || p.x() < 0 || p.y() < 0) return;
+  if (QWindow* handle = w->window()->windowHandle()) handle->startSystemMove();
 }
 
 TFormulaEdit::TFormulaEdit(QWidget* parent, TDentakuDisplay* engine)
@@ -237,6 +249,10 @@ void TDentakuDisplayWidget::resizeEvent(QResizeEvent*) {
 
 void TDentakuDisplayWidget::mouseDoubleClickEvent(QMouseEvent*) {
   emit doubleClicked();
+}
+
+void TDentakuDisplayWidget::mouseMoveEvent(QMouseEvent* e) {
+  DragWindowByDisplay(this, e);
 }
 
 }  // namespace kobarin

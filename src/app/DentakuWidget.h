@@ -8,9 +8,14 @@
 #include <QWidget>
 #include <functional>
 
+class QMouseEvent;
+
 namespace kobarin {
 
 class TDentakuDisplay;
+
+// Starts moving the window when the left button is dragged over a display part.
+void DragWindowByDisplay(QWidget* w, QMouseEvent* e);
 
 class TValuePanel : public QWidget {
   Q_OBJECT
@@ -27,6 +32,7 @@ class TValuePanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   QString text_;
@@ -91,6 +97,7 @@ class TDentakuDisplayWidget : public QWidget {
  protected:
   void resizeEvent(QResizeEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   void arrange();

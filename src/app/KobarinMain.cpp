@@ -1,19 +1,27 @@
 #include "KobarinMain.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <functional>
 
@@ -23,11 +31,20 @@
 #include "DateTimeCalcForm.h"
 #include "DecToHexForm.h"
 #include "DentakuWidget.h"
+#include "DesktopServices.h"
 #include "Faults.h"
+#include "FormSnap.h"
+#include "Help.h"
 #include "IniStore.h"
+#include "KeyCustom.h"
+#include "KeyList.h"
+#include "KobarinAbout.h"
 #include "KobarinLayout.h"
 #include "LoanForm.h"
+#include "NumberPicture.h"
+#include "Option.h"
 #include "Paths.h"
+#include "SendKeys.h"
 #include "TrigonometricForm.h"
 
 #ifndef KOBARIN_VERSION
@@ -39,7 +56,10 @@ namespace kobarin {
 namespace {
 
 const QString kTitle = QStringLiteral("Kobarin電卓");
-const QString kWriteFailed = QStringLiteral("レジストリの書き込みに失敗しました。");
+
+QString WriteFailedText() {
+  return QCoreApplication::translate("TKobarinMainForm", "レジストリの書き込みに失敗しました。");
+}
 
 // A calculator button: its key code now (`tag`) and the one it was designed with.
 class TDKButton : public QPushButton {
@@ -61,6 +81,7 @@ class TCellCheckBox : public QCheckBox {
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// Captions go through the translation when the buttons are made.
 struct ButtonDef {
   const char* caption;
   DKCode code;
@@ -76,9 +97,15 @@ constexpr ButtonDef kBasic[] = {
     {"0", 0x10, 4, 0},    {".", 0x21, 4, 1},    {"+/-", 0x32, 4, 2},  {"=", 0x04, 4, 4},
 };
 constexpr ButtonDef kTax[] = {
-    {"税込", 0x60, 0, 0},  {"税込2", 0x66, 0, 1}, {"税抜", 0x61, 1, 0},
-    {"税抜2", 0x67, 1, 1}, {"税", 0x62, 2, 0},    {"税2", 0x68, 2, 1},
-    {"粗利", 0x0B, 3, 0},  {"000", 0x1B, 4, 0},   {"00", 0x1A, 4, 1},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "税込"), 0x60, 0, 0},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "税込2"), 0x66, 0, 1},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "税抜"), 0x61, 1, 0},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "税抜2"), 0x67, 1, 1},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "税"), 0x62, 2, 0},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "税2"), 0x68, 2, 1},
+    {QT_TRANSLATE_NOOP("TKobarinMainForm", "粗利"), 0x0B, 3, 0},
+    {"000", 0x1B, 4, 0},
+    {"00", 0x1A, 4, 1},
 };
 constexpr ButtonDef kFunction[] = {
     {"(", 0x1D, 0, 0},   {")", 0x1E, 0, 1},   {"E", 0x71, 0, 2},   {"Pi", 0x54, 1, 0},
@@ -251,12 +278,39 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   ctx_.readWindowPosition = [this](QWidget* w, const QString& id) { ReadWindowPosition(w, id); };
   ctx_.writeWindowPosition = [this](QWidget* w, const QString& id) { WriteWindowPosition(w, id); };
   ctx_.beep = [this] { Beep(); };
+  ctx_.snap = [this](QWidget* w) { FormSnap(w, this); };
+  screenSnap_ = RI_->ReadBool("Option", "ScreenSnap", false);
+  alphaBlendValue_ = ReadRange(*RI_, "Option", "AlphaBlendValue", 128, 0, 255);
+
+  hotKeys_ = new GlobalHotKeys(this);
+  connect(hotKeys_, &GlobalHotKeys::activated, this, &TKobarinMainForm::HotKeyActivated);
+  CreateHotKey();
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+              ApplicationActivated();
+            else if (state == Qt::ApplicationInactive)
+              ApplicationDeactivated();
+          });
+  // F1 opens the help from any window of the program.
+  auto* help = new QAction(this);
+  help->setShortcut(Qt::Key_F1);
+  help->setShortcutContext(Qt::ApplicationShortcut);
+  connect(help, &QAction::triggered, this, [this] {
+    QWidget* w = QApplication::activeWindow();
+    QVariant ctx = w ? w->property("helpContext") : QVariant();
+    ShowHelp(ctx.isValid() ? ctx.toInt() : 10000);
+  });
+  addAction(help);
+  if (RI_->ReadBool("Option", "TaskTray", false)) SetupTray();
 
   WindowSizeSet();
   display_->refresh();
 }
 
 TKobarinMainForm::~TKobarinMainForm() {
+  DestroyHotKey();
+  if (pointerHidden_) QApplication::restoreOverrideCursor();
   dentaku_->SetHost(nullptr);
   Flush(*RI_);
 }
@@ -284,7 +338,7 @@ void TKobarinMainForm::BuildButtons(bool withFunctions) {
     TaxGridPanel = new TGridPanel(BaseBtnGridPanel, {0.45, 0.55}, 5);
     TaxGridPanel->setObjectName(QStringLiteral("TaxGridPanel"));
     auto make = [&](TGridPanel* panel, const ButtonDef& d) {
-      auto* b = new TDKButton(QString::fromUtf8(d.caption), d.code, panel);
+      auto* b = new TDKButton(tr(d.caption), d.code, panel);
       b->setObjectName(QString::asprintf("SpeedButton_%02XDK_", d.code) +
                        QString::fromStdString(dentaku_->DKCodeToStr(d.code, 0)));
       connect(b, &QPushButton::clicked, this, &TKobarinMainForm::ButtonClick);
@@ -537,6 +591,7 @@ bool TKobarinMainForm::MKeyDown(ShortCut key) {
   DKCode code = FindShortCut(keyList_, key);
   if (code == 0) return false;
   FeedKey(code);
+  HidePointerAfterKey();
   return true;
 }
 
@@ -615,6 +670,9 @@ bool TKobarinMainForm::HandleMenuShortcut(ShortCut sc) {
     case 0x8073:
       close();
       return true;
+    case 0x0070:
+      ShowHelp(10000);
+      return true;
     default:
       return false;
   }
@@ -685,11 +743,14 @@ void TKobarinMainForm::SaveOnClose() {
   bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
   try {
     hide();
+    RestoreNumLock();
+    NumLockState = 2;
     // The tool windows save their own settings as they close.
     if (auto* w = TLoanForm::Instance()) w->close();
     if (auto* w = TConversionForm::Instance()) w->close();
     if (auto* w = TTrigonometricForm::Instance()) w->close();
     if (dateTime_ && dateTime_->isVisible()) dateTime_->close();
+    if (auto* w = TKeyListForm::Instance()) w->close();
     RI_->WriteString("", "ExeName", ExecutablePath());
     RI_->WriteString("", "Version", GetVersionInfo("FileVersion"));
     if (!toolAlone_) {
@@ -708,12 +769,18 @@ void TKobarinMainForm::SaveOnClose() {
     RI_->UpdateFile();
   } catch (const StoreWriteError&) {
     show();
-    QMessageBox::critical(this, kTitle, kWriteFailed);
+    QMessageBox::critical(this, kTitle, WriteFailedText());
     Flush(*RI_);
   }
 }
 
 void TKobarinMainForm::closeEvent(QCloseEvent* e) {
+  // Resident: the close box only puts the calculator away; Quit really ends it.
+  if (tray_ && tray_->isVisible() && !quitting_) {
+    e->ignore();
+    hide();
+    return;
+  }
   SaveOnClose();
   e->accept();
 }
@@ -732,29 +799,62 @@ QMenu* TKobarinMainForm::ContextMenu() {
     }
     return a;
   };
-  mnuCut = add("mnuCut", QStringLiteral("切り取り(&T)"), 0x4058, &TKobarinMainForm::Cut);
-  TisuCopy = add("TisuCopy", QStringLiteral("コピー(&C)"), 0x4043, &TKobarinMainForm::Copy);
-  TisuPaste = add("TisuPaste", QStringLiteral("貼り付け(&P)"), 0x4056, &TKobarinMainForm::Paste);
-  mnuSelectAll =
-      add("mnuSelectAll", QStringLiteral("すべて選択(&L)"), 0x4041, &TKobarinMainForm::SelectAll);
+  mnuCut = add("mnuCut", tr("切り取り(&T)"), 0x4058, &TKobarinMainForm::Cut);
+  TisuCopy = add("TisuCopy", tr("コピー(&C)"), 0x4043, &TKobarinMainForm::Copy);
+  TisuPaste = add("TisuPaste", tr("貼り付け(&P)"), 0x4056, &TKobarinMainForm::Paste);
+  mnuSelectAll = add("mnuSelectAll", tr("すべて選択(&L)"), 0x4041, &TKobarinMainForm::SelectAll);
   menu_->addSeparator();
   auto open = [&](const char* name, const QString& text, std::function<void()> fn) {
     menu_->addAction(text, this, std::move(fn))->setObjectName(QString::fromLatin1(name));
   };
-  open("DateTimeCalc", QStringLiteral("日付・時間計算(&D)..."), [this] { OpenDateTime(); });
-  open("CalcRec", QStringLiteral("計算履歴(&R)..."), [this] {
+  open("DateTimeCalc", tr("日付・時間計算(&D)..."), [this] { OpenDateTime(); });
+  open("CalcRec", tr("計算履歴(&R)..."), [this] {
     History()->show();
     history_->raise();
     history_->activateWindow();
   });
-  open("CalcLoan", QStringLiteral("ローン返済額計算(&L)..."), [this] { TLoanForm::Open(ctx_); });
-  open("CalcHex", QStringLiteral("16進数演算(&H)..."), [this] { OpenHex(); });
-  open("mnuConversion", QStringLiteral("単位変換(&U)..."),
-       [this] { TConversionForm::ShowWindow(ctx_); });
-  open("mnuTrigonometric", QStringLiteral("三角計算(&T)..."),
-       [this] { TTrigonometricForm::ShowWindow(ctx_); });
+  open("CalcLoan", tr("ローン返済額計算(&L)..."), [this] { TLoanForm::Open(ctx_); });
+  open("CalcHex", tr("16進数演算(&H)..."), [this] { OpenHex(); });
+  open("mnuConversion", tr("単位変換(&U)..."), [this] { TConversionForm::ShowWindow(ctx_); });
+  open("mnuTrigonometric", tr("三角計算(&T)..."), [this] { TTrigonometricForm::ShowWindow(ctx_); });
+  mnuCutOptimizer = menu_->addAction(tr("板取計算フリー版(&I)..."), this, [] {
+    // Only ever the companion beside our own executable, and only if it is still there.
+    const QString path = QString::fromStdString(ExecutableDir()) + QStringLiteral("/Lumivane");
+    if (QFileInfo(path).isExecutable()) QProcess::startDetached(path, {});
+  });
+  mnuCutOptimizer->setObjectName(QStringLiteral("mnuCutOptimizer"));
+  mnuCutOptimizer->setVisible(
+      QFileInfo(QString::fromStdString(ExecutableDir()) + QStringLiteral("/Lumivane"))
+          .isExecutable());
   menu_->addSeparator();
-  QAction* quit = menu_->addAction(QStringLiteral("終了(&X)"), this, [this] { close(); });
+  open("Option", tr("オプション(&O)..."), [this] { OpenOptions(); });
+  menu_->addSeparator();
+  open("mnuKeyList", tr("キー一覧(&K)..."), [this] { OpenKeyList(); });
+  QAction* helpItem = menu_->addAction(tr("ヘルプ(&H)"), this, [this] { ShowHelp(10000); });
+  helpItem->setObjectName(QStringLiteral("mnuHelp"));
+  helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+  helpItem->setShortcutContext(Qt::WidgetShortcut);
+  open("About", tr("バージョン情報(&A)..."), [this] { OpenAbout(); });
+  QMenu* language = menu_->addMenu(QStringLiteral("&Language"));
+  language->menuAction()->setObjectName(QStringLiteral("mnuLanguage"));
+  auto* group = new QActionGroup(language);
+  mnuEnglish = language->addAction(QStringLiteral("&English"));
+  mnuJapanese = language->addAction(QStringLiteral("&Japanese"));
+  mnuEnglish->setObjectName(QStringLiteral("mnuEnglish"));
+  mnuJapanese->setObjectName(QStringLiteral("mnuJapanese"));
+  for (QAction* a : {mnuEnglish, mnuJapanese}) {
+    a->setCheckable(true);
+    group->addAction(a);
+  }
+  const bool japanese = IsJapaneseOverride(GetLocaleOverrideL(ExecutablePath()));
+  (japanese ? mnuJapanese : mnuEnglish)->setChecked(true);
+  connect(mnuEnglish, &QAction::triggered, this, [this] { ChooseLanguage(true); });
+  connect(mnuJapanese, &QAction::triggered, this, [this] { ChooseLanguage(false); });
+  QAction* quit = menu_->addAction(tr("終了(&X)"), this, [this] {
+    quitting_ = true;
+    if (tray_) tray_->hide();
+    close();
+  });
   quit->setObjectName(QStringLiteral("Quite"));
   quit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
   quit->setShortcutContext(Qt::WidgetShortcut);
@@ -771,6 +871,7 @@ QMenu* TKobarinMainForm::ContextMenu() {
 }
 
 void TKobarinMainForm::contextMenuEvent(QContextMenuEvent* e) {
+  ShowPointer();
   ContextMenu()->exec(e->globalPos());
 }
 
@@ -781,7 +882,7 @@ void TKobarinMainForm::ToggleTitleBar() {
     RI_->WriteInteger("Position", "Width", width());
     RI_->UpdateFile();
   } catch (const StoreWriteError&) {
-    QMessageBox::critical(this, kTitle, kWriteFailed);
+    QMessageBox::critical(this, kTitle, WriteFailedText());
   }
   WindowSizeSet();
 }
@@ -922,4 +1023,276 @@ bool TKobarinMainForm::ExponentTextFits(const std::string& text, TSeparator sepa
   return fm.horizontalAdvance(QString::fromStdString(text)) < vp->width() - 6;
 }
 
+}  // namespace kobarin
+
+namespace kobarin {
+
+void TKobarinMainForm::CreateHotKey() {
+  hotKeys_->UnregisterAll();
+  if (auto sc = static_cast<ShortCut>(RI_->ReadInteger("Option", "BringShortCut", 0)))
+    hotKeys_->Register(456, sc);
+  if (auto sc = static_cast<ShortCut>(RI_->ReadInteger("Option", "SendKeyShortCut", 0)))
+    hotKeys_->Register(457, sc);
+}
+
+void TKobarinMainForm::DestroyHotKey() {
+  if (hotKeys_) hotKeys_->UnregisterAll();
+}
+
+void TKobarinMainForm::HotKeyActivated(int id) {
+  if (id == 456) {
+    if (QApplication::applicationState() == Qt::ApplicationActive && isVisible() &&
+        !isMinimized()) {
+      if (tray_ && tray_->isVisible())
+        hide();
+      else
+        showMinimized();
+    } else {
+      RaiseFromOutside();
+    }
+  } else if (id == 457) {
+    if (isActiveWindow()) return;  // typing into ourselves would only echo the value
+    QTimer::singleShot(500, this, &TKobarinMainForm::SendKeyToForeground);
+  }
+}
+
+void TKobarinMainForm::SendKeyToForeground() {
+  if (RI_->ReadBool("Option", "ViaClipoard", true)) {
+    Copy();
+    TapVirtualKey('V', scCtrl);
+    return;
+  }
+  std::string text;
+  if (RI_->ReadBool("Option", "CopyFormatVisible", true)) {
+    text = dentaku_->Caption();
+  } else {
+    std::string format = RI_->ReadString("Option", "CopyFormat", "");
+    text = format.empty() ? FloatToStr(dentaku_->ValueExt(), dentaku_->Locale())
+                          : FormatFloatPicture(format, dentaku_->ValueExt(), dentaku_->Locale());
+  }
+  for (const KeyStroke& k : SendKeyStrokes(text, jpLayout_)) TapVirtualKey(k.vk, 0, k.keypad);
+}
+
+std::vector<QWidget*> TKobarinMainForm::AuxiliaryWindows() const {
+  std::vector<QWidget*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) &&
+        w->windowType() != Qt::ToolTip)
+      out.push_back(w);
+  return out;
+}
+
+void TKobarinMainForm::FormSnap(QWidget* src, QWidget* dst) {
+  if (!src || !dst || !dst->isVisible() || !screenSnap_ || snapping_) return;
+  const QRect s = src->frameGeometry(), d = dst->frameGeometry();
+  SnapRect r = SnapTo({s.x(), s.y(), s.width(), s.height()}, {d.x(), d.y(), d.width(), d.height()});
+  if (r.left == s.x() && r.top == s.y()) return;
+  snapping_ = true;
+  src->move(r.left, r.top);
+  snapping_ = false;
+}
+
+void TKobarinMainForm::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (!screenSnap_ || snapping_ || layingOut_ || !isVisible()) return;
+  for (QWidget* w : AuxiliaryWindows()) FormSnap(this, w);
+}
+
+void TKobarinMainForm::ApplicationActivated() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isWindow()) w->setWindowOpacity(1.0);
+  display_->ValuePanel()->setBackground(
+      ColorFromInt(RI_->ReadInteger("Option", "DentakuDisplayColor", clWindow), palette()));
+  if (NumLockState != 2) {
+    NumLockState = NumLockIsOn() ? 1 : 0;
+    if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0) PressNumLock();
+  }
+  if (isVisible() && !toolAlone_) {
+    const bool top = RI_->ReadBool("Option", "AlwaysOnTop", false);
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != top) WindowSizeSet();
+  }
+  InvHypClick();
+}
+
+void TKobarinMainForm::ApplicationDeactivated() {
+  const bool alpha = RI_->ReadBool("Option", "AlphaBlend", false);
+  const double opacity =
+      alpha ? ReadRange(*RI_, "Option", "AlphaBlendValue", 128, 0, 255) / 255.0 : 1.0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isWindow() && w->isVisible()) w->setWindowOpacity(opacity);
+  if (RI_->ReadBool("Option", "NoTitleBar", false) && !alpha)
+    display_->ValuePanel()->setBackground(palette().color(QPalette::Button));
+  RestoreNumLock();
+  TrimWorkingSet();
+}
+
+void TKobarinMainForm::RestoreNumLock() {
+  if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0 && NumLockIsOn())
+    PressNumLock();
+}
+
+void TKobarinMainForm::HidePointerAfterKey() {
+  if (pointerHidden_ || !RI_->ReadBool("Option", "NoMouseCursor", false)) return;
+  const QPoint p = mapFromGlobal(QCursor::pos());
+  const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  if (p.x() > 0 && p.x() < display_->width() && p.y() > -caption && p.y() < display_->height()) {
+    mPoint_ = QCursor::pos();
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+    pointerHidden_ = true;
+    qApp->installEventFilter(this);
+  }
+}
+
+void TKobarinMainForm::ShowPointer() {
+  if (!pointerHidden_) return;
+  pointerHidden_ = false;
+  qApp->removeEventFilter(this);
+  QApplication::restoreOverrideCursor();
+}
+
+bool TKobarinMainForm::eventFilter(QObject* watched, QEvent* e) {
+  if (pointerHidden_ && e->type() == QEvent::MouseMove && QCursor::pos() != mPoint_) ShowPointer();
+  return QWidget::eventFilter(watched, e);
+}
+
+void TKobarinMainForm::SetupTray() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  setWindowFlag(Qt::Tool, true);  // no taskbar button of its own
+  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  if (tray_->icon().isNull()) tray_->setIcon(QApplication::windowIcon());
+  tray_->setToolTip(kTitle);
+  tray_->setContextMenu(ContextMenu());
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::Trigger) RaiseFromOutside();
+  });
+  tray_->show();
+}
+
+void TKobarinMainForm::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // Resident: a minimised calculator lives in the tray only.
+  if (e->type() == QEvent::WindowStateChange && tray_ && tray_->isVisible() && isMinimized())
+    QTimer::singleShot(0, this, [this] { hide(); });
+}
+
+bool TKobarinMainForm::StartsHiddenInTray() {
+  if (trayChecked_) return false;
+  const bool entry = AutostartExists(kTitle.toStdString());
+  if (entry) trayChecked_ = true;
+  return entry && tray_ && tray_->isVisible();
+}
+
+void TKobarinMainForm::StartInTray() {
+  move(RI_->ReadInteger("Position", "Left", x()), RI_->ReadInteger("Position", "Top", y()));
+  AfterShowOrHide();
+}
+
+void TKobarinMainForm::ChooseLanguage(bool english) {
+  SetLocaleOverrideL(ExecutablePath(), english ? "ENU" : "JA");
+  QMessageBox::information(this, kTitle,
+                           QStringLiteral("This option is valid after reboot.\n"
+                                          "このオプションは再起動後に有効です。"));
+}
+
+void TKobarinMainForm::RestartApplication() {
+  try {
+    RI_->WriteBool("Option", "notDeterrenceDoubleAP", true);
+    RI_->UpdateFile();
+  } catch (const StoreWriteError&) {
+  }
+  quitting_ = true;
+  if (tray_) tray_->hide();
+  SaveOnClose();
+  std::vector<std::string> args;
+  for (const QString& a : args_) args.push_back(a.toStdString());
+  if (StartAndWaitReady(ExecutablePath(), args, 10000)) {
+    QApplication::quit();
+    return;
+  }
+  // This instance has saved and hidden itself; it carries on rather than vanish.
+  try {
+    RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
+    RI_->UpdateFile();
+  } catch (const StoreWriteError&) {
+  }
+  quitting_ = false;
+  if (tray_) tray_->show();
+  QMessageBox::critical(nullptr, kTitle, QStringLiteral("Failed to restart"));
+  show();
+}
+
+}  // namespace kobarin
+
+namespace kobarin {
+void TKobarinMainForm::ShowHelp(int context) {
+  kobarin::ShowHelp(context, english_);
+}
+
+void TKobarinMainForm::OpenAbout() {
+  TAboutBox box(this);
+  box.exec();
+}
+
+TKeyWindowHost TKobarinMainForm::KeyHost() {
+  TKeyWindowHost host;
+  host.ctx = &ctx_;
+  host.activeKeys = [this]() -> const TKobarinKeyList& { return keyList_; };
+  host.reloadKeys = [this] {
+    ReadCustomKey();
+    NewBtnHints();
+  };
+  host.feedKey = [this](DKCode code) { FeedKey(code); };
+  host.jpLayout = jpLayout_;
+  return host;
+}
+
+void TKobarinMainForm::OpenKeyList() {
+  if (!keyboardKnown_) ReadCustomKey();
+  TKeyListForm::Open(KeyHost());
+}
+void TKobarinMainForm::OpenOptions() {
+  TOptionHost host;
+  host.ctx = &ctx_;
+  host.numLockState = [this] { return NumLockState; };
+  host.destroyHotKey = [this] { DestroyHotKey(); };
+  host.createHotKey = [this] { CreateHotKey(); };
+  host.newBtnHints = [this] { NewBtnHints(); };
+  host.refreshInvHyp = [this] { InvHypClick(); };
+  host.layout = [this] {
+    WindowSizeSet();
+    update();
+  };
+  host.setSnap = [this](bool on) { screenSnap_ = on; };
+  host.historyShowStep = [this] {
+    if (history_ && history_->isVisible()) history_->FormShow();
+  };
+  host.openKeyCustom = [this](QWidget* parent) {
+    if (!keyboardKnown_) ReadCustomKey();
+    TKeyCustomForm::Execute(KeyHost(), parent);
+  };
+  host.styleNames = [] {
+    QStringList names{QStringLiteral("Windows")};
+    for (const QString& k : QStyleFactory::keys())
+      if (k.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) != 0) names << k;
+    return names;
+  };
+  const std::string title = kTitle.toStdString();
+  host.autostartExists = [title] { return AutostartExists(title); };
+  host.writeAutostart = [title] { return WriteAutostartEntry(title, ExecutablePath()); };
+  host.removeAutostart = [title] { return RemoveAutostartEntry(title); };
+  host.numLockOn = [] { return NumLockIsOn(); };
+  host.pressNumLock = [] { PressNumLock(); };
+  int answer = 0;
+  {
+    TOptionForm form(host, this);
+    form.exec();
+    answer = form.RestartAnswer();
+  }
+  if (dentaku_->CalcOrder == TCalcOrder::clFormula) display_->FormulaEdit()->setFocus();
+  if (answer == 6) {
+    RestartApplication();
+    return;
+  }
+  WindowSizeSet();
+}
 }  // namespace kobarin

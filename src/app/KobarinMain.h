@@ -12,6 +12,7 @@
 
 #include "DentakuDisplay.h"
 #include "KeyMap.h"
+#include "KeyWindowHost.h"
 #include "ToolContext.h"
 
 class QAbstractButton;
@@ -19,6 +20,8 @@ class QCheckBox;
 class QMenu;
 class QAction;
 class QPushButton;
+class QSystemTrayIcon;
+class QActionGroup;
 
 namespace kobarin {
 
@@ -29,6 +32,7 @@ class TDateTimeCalcForm;
 struct THexFormHost;
 class TGridPanel;
 class TButtonArea;
+class GlobalHotKeys;
 
 // The version compiled in, "major.minor.patch.build" for "FileVersion".
 std::string GetVersionInfo(const std::string& keyWord);
@@ -79,6 +83,29 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   // Brings the window to the front (a second start asked for it).
   void RaiseFromOutside();
 
+  // Global hot keys 456 (activate) and 457 (send the value to another program).
+  void CreateHotKey();
+  void DestroyHotKey();
+  // Moves `src` against `dst` when snapping is on and `dst` is shown.
+  void FormSnap(QWidget* src, QWidget* dst);
+  bool ScreenSnap() const { return screenSnap_; }
+  void SetScreenSnap(bool on) { screenSnap_ = on; }
+  // Saves everything, starts the program anew and ends this one once the new one is up.
+  void RestartApplication();
+  // The help page of a context number, in the interface language.
+  void ShowHelp(int context);
+  // True when the program starts in the tray only (resident mode and a start-up entry).
+  bool StartsHiddenInTray();
+  // Starts without showing the window (resident mode): the settings are read as a show would.
+  void StartInTray();
+  // The NumLock state seen at the last activation: 0 off, 1 on, 2 closing.
+  int NumLockState = 0;
+  // Opacity while inactive, 0..255.
+  int AlphaBlendValue() const { return alphaBlendValue_; }
+  void SetAlphaBlendValue(int v) { alphaBlendValue_ = v; }
+  bool English() const { return english_; }
+  void SetEnglish(bool english) { english_ = english; }
+
   // DentakuHost
   void Beep() override;
   void ErrorBeep() override;
@@ -101,6 +128,9 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   template <typename F>
@@ -116,6 +146,20 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   THexFormHost HexHost();
   bool HandleMenuShortcut(ShortCut sc);
   Value ReadValueText(const char* section, const char* key, const char* def, Value fallback);
+  void ApplicationActivated();
+  void ApplicationDeactivated();
+  void RestoreNumLock();
+  void HotKeyActivated(int id);
+  void SendKeyToForeground();
+  void HidePointerAfterKey();
+  void ShowPointer();
+  void SetupTray();
+  void ChooseLanguage(bool english);
+  void OpenOptions();
+  void OpenKeyList();
+  void OpenAbout();
+  TKeyWindowHost KeyHost();
+  std::vector<QWidget*> AuxiliaryWindows() const;
 
   std::unique_ptr<IniStore> RI_;
   std::unique_ptr<TDentakuDisplay> dentaku_;
@@ -144,6 +188,19 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   bool jpLayout_ = false;
   bool keyboardKnown_ = false;
   QStringList args_;
+  GlobalHotKeys* hotKeys_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+  bool trayChecked_ = false;
+  bool quitting_ = false;
+  bool screenSnap_ = false;
+  bool snapping_ = false;
+  bool pointerHidden_ = false;
+  bool english_ = false;
+  int alphaBlendValue_ = 128;
+  QAction* mnuCutOptimizer = nullptr;
+  QAction* mnuEnglish = nullptr;
+  QAction* mnuJapanese = nullptr;
+  QPoint mPoint_;
 };
 
 }  // namespace kobarin

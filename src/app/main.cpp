@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QTimer>
 
+#include "DesktopServices.h"
 #include "IniStore.h"
+#include "KobarinAbout.h"
 #include "KobarinMain.h"
 #include "Paths.h"
 #include "SingleInstance.h"
@@ -27,6 +30,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
   app.setQuitOnLastWindowClosed(true);
+  app.setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kobarin_calc.kobarin"));
+
+  // The interface language: the override of this executable, set on the first start.
+  std::string language = GetLocaleOverrideL(exe);
+  if (language.empty()) language = DefaultLocaleOverride();
+  SetLocaleOverrideL(exe, language);
+  const bool english = !IsJapaneseOverride(language) &&
+                       (language.size() >= 2 && (language[0] == 'E' || language[0] == 'e') &&
+                        (language[1] == 'N' || language[1] == 'n'));
 
   auto store = OpenSettingsStore(exe);
   // A style that cannot be had falls back to the plain one.
@@ -37,8 +50,11 @@ int main(int argc, char** argv) {
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
   TKobarinMainForm form(std::move(store), qargs);
+  form.SetEnglish(english);
   if (const std::string tool = ToolSwitch(args); !tool.empty()) {
     form.OpenToolAlone(tool);
+  } else if (form.StartsHiddenInTray()) {
+    form.StartInTray();
   } else {
     form.show();
   }
@@ -46,22 +62,32 @@ int main(int argc, char** argv) {
   // Listen for later starts once the window is up, so the first frame is not delayed.
   int listenFd = -1;
   QSocketNotifier* notifier = nullptr;
+  QTimer listenRetry;
+  auto listen = [&] {
+    listenFd = ListenForInstances(socketPath);
+    if (listenFd < 0) return;
+    listenRetry.stop();
+    notifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, &form);
+    QObject::connect(notifier, &QSocketNotifier::activated, &form, [&] {
+      if (AcceptRaiseRequest(listenFd)) form.RaiseFromOutside();
+    });
+  };
+  // After a restart the old instance still holds the socket for a moment: try again.
+  QObject::connect(&listenRetry, &QTimer::timeout, &form, listen);
   QMetaObject::invokeMethod(
       &form,
       [&] {
-        listenFd = ListenForInstances(socketPath);
-        if (listenFd < 0) return;
-        notifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, &form);
-        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&] {
-          if (AcceptRaiseRequest(listenFd)) form.RaiseFromOutside();
-        });
+        listen();
+        if (listenFd < 0) listenRetry.start(1000);
+        ReportReadyToParent();
       },
       Qt::QueuedConnection);
 
   int rc = app.exec();
   if (listenFd >= 0) {
-    close(listenFd);
+    // Unlinked first: a restarted instance may already be waiting to take the name.
     unlink(socketPath.c_str());
+    close(listenFd);
   }
   return rc;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "IniStore.h"
 #include "NumberFormat.h"
@@ -180,6 +181,8 @@ std::string ShortCutToText(ShortCut sc, bool jp) {
   if (vk >= 0x60 && vk <= 0x69) return text + static_cast<char>('0' + vk - 0x60);
   if (vk >= 0x70 && vk <= 0x87) return text + "F" + std::to_string(vk - 0x70 + 1);
   switch (vk) {
+    case 0x03:
+      return text + "Break";
     case 0x0C:
       return text + "Clear";
     case 0x10:
@@ -218,6 +221,41 @@ std::string ShortCutToText(ShortCut sc, bool jp) {
   if (vk == 0) return text;
   static const char kHex[] = "0123456789ABCDEF";
   return text + "$" + kHex[vk >> 4] + kHex[vk & 15];
+}
+
+ShortCut TextToShortCut(std::string_view text, bool jp) {
+  std::string plain;
+  for (char c : text)
+    if (c != '&') plain += c;
+  std::string_view rest = plain;
+  ShortCut mods = 0;
+  for (bool more = true; more;) {
+    more = false;
+    for (auto [prefix, flag] : {std::pair<std::string_view, ShortCut>{"Shift+", scShift},
+                                {"Ctrl+", scCtrl},
+                                {"Alt+", scAlt}}) {
+      if (rest.size() > prefix.size() && SameText(rest.substr(0, prefix.size()), prefix)) {
+        mods |= flag;
+        rest.remove_prefix(prefix.size());
+        more = true;
+      }
+    }
+  }
+  for (int vk = 1; vk <= 0xFF; ++vk)
+    if (SameText(ShortCutToText(static_cast<ShortCut>(vk), jp), rest))
+      return static_cast<ShortCut>(mods | vk);
+  return 0;
+}
+
+KeyFileRead ReadKeyFileHead(const std::string& path, TKobarinKeyList& list) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return KeyFileRead::Unreadable;
+  std::vector<std::uint8_t> bytes(kKeyListBytes);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return KeyFileRead::Unreadable;
+  if (static_cast<std::size_t>(in.gcount()) != kKeyListBytes) return KeyFileRead::TooShort;
+  BytesToKeyList(bytes, list);
+  return KeyFileRead::Ok;
 }
 
 std::string KeyHint(const TKobarinKeyList& list, DKCode code, bool jp) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Types.h"
@@ -52,6 +53,14 @@ bool SaveKeyFile(const std::string& path, const TKobarinKeyList& list);
 
 // The text of a shortcut in menu notation: "Shift+Ctrl+Alt+" prefixes, then the key.
 std::string ShortCutToText(ShortCut sc, bool jpLayout);
+// The shortcut whose text is `text` (an accelerator mark "&" is ignored, and so is the
+// case of letters); 0 when no key has that text.
+ShortCut TextToShortCut(std::string_view text, bool jpLayout);
+
+// Key files as the key customization dialog reads them: the first 384 bytes, taken
+// as they are (not sorted, so that the first two shortcuts of a key stay the first).
+enum class KeyFileRead { Ok, Unreadable, TooShort };
+KeyFileRead ReadKeyFileHead(const std::string& path, TKobarinKeyList& list);
 
 // The hint of a key: "[Shift+F5]" and ", [second]" when it differs, "" when unbound.
 std::string KeyHint(const TKobarinKeyList& list, DKCode code, bool jpLayout);

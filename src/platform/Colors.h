@@ -5,15 +5,34 @@
 #include <QColor>
 #include <QPalette>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace kobarin {
 
 inline constexpr std::int32_t clWindow = static_cast<std::int32_t>(0xFF000005);
 inline constexpr std::int32_t clWindowText = static_cast<std::int32_t>(0xFF000008);
+inline constexpr std::int32_t clBtnFace = static_cast<std::int32_t>(0xFF00000F);
+inline constexpr std::int32_t clBtnText = static_cast<std::int32_t>(0xFF000012);
+
+// One colour that has a name of its own.
+struct NamedColor {
+  const char* name;
+  std::int32_t value;
+};
+// Every named colour: the sixteen standard ones, four extended ones, then the
+// system colours.
+std::span<const NamedColor> ColorNames();
 
 QColor ColorFromInt(std::int32_t value, const QPalette& palette);
 // Invalid colour when the text names none.
 QColor ColorFromText(const std::string& text, const QPalette& palette);
+// The value a colour text stands for: a name, "$" and hex digits, or a decimal
+// integer. False when the text is none of these.
+bool ColorValueFromText(const std::string& text, std::int32_t& value);
+// The text a value is stored as: its name, else "$" and eight hex digits.
+std::string ColorToText(std::int32_t value);
+// The stored value of a plain colour (0x00BBGGRR).
+std::int32_t ColorToInt(const QColor& color);
 
 }  // namespace kobarin

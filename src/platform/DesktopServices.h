@@ -38,6 +38,9 @@ bool CanSynthesizeKeys();
 // Presses and releases virtual key `vk` with the modifiers of `mods` (0x2000 Shift,
 // 0x4000 Ctrl, 0x8000 Alt) held; `keypad` picks the keypad twin of digits and signs.
 void TapVirtualKey(std::uint8_t vk, ShortCut mods = 0, bool keypad = false);
+// The X keysym of the key that virtual key `vk` names on the layout (0 when none): the
+// unshifted symbol, so a shortcut means the same physical key as in the key map.
+std::uint32_t VirtualKeyToKeySym(std::uint8_t vk, bool keypad, bool jpLayout);
 
 // NumLock: its state, and a press and release of the key.
 bool NumLockIsOn();
@@ -54,6 +57,8 @@ bool AutostartExists(const std::string& title);
 bool WriteAutostartEntry(const std::string& title, const std::string& exePath);
 // True when the entry is gone afterwards (a missing entry is no error).
 bool RemoveAutostartEntry(const std::string& title);
+// The value of an Exec line that runs `path` with no arguments.
+std::string QuoteDesktopExec(const std::string& path);
 
 // The language override of an executable: $XDG_CONFIG_HOME/Kobarin/locales.ini,
 // section [Locales], key = the executable's full path. "" when none.
@@ -67,8 +72,7 @@ bool IsJapaneseOverride(const std::string& value);
 // Restart hand-over: starts `exe` with `args` and waits up to `timeoutMs` for the new
 // instance to report that it is ready (over a socket only this user can reach).
 // Returns false when it could not be started or did not report in time.
-bool StartAndWaitReady(const std::string& exe, const std::vector<std::string>& args,
-                       int timeoutMs);
+bool StartAndWaitReady(const std::string& exe, const std::vector<std::string>& args, int timeoutMs);
 // Called by a new instance once its window is up: tells the instance that restarted it.
 void ReportReadyToParent();
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "IniStore.h"
 
@@ -53,6 +55,30 @@ std::unique_ptr<IniStore> OpenSettingsStore(const std::string& exePath) {
   auto slash = exePath.rfind('/');
   std::string dir = slash == std::string::npos ? std::string(".") : exePath.substr(0, slash);
   return std::make_unique<IniStore>(dir + "/kobarin.ini", false);
+}
+
+std::string ResourceDirFor(const std::string& exePath, const std::string& name) {
+  namespace fs = std::filesystem;
+  if (name.empty() || !fs::path(exePath).is_absolute()) return {};
+  std::error_code ec;
+  const fs::path exeDir = fs::path(exePath).parent_path();
+  auto isDir = [&ec](const fs::path& p) { return fs::is_directory(p, ec); };
+
+  fs::path installed = exeDir.parent_path() / "share" / "kobarin" / name;
+  if (isDir(installed)) return installed.lexically_normal().string();
+  // The build tree keeps the executables a few folders below its resources folder.
+  fs::path dir = exeDir;
+  for (int up = 0; up <= 3 && !dir.empty(); ++up) {
+    fs::path candidate = dir / "resources" / name;
+    if (isDir(candidate)) return candidate.lexically_normal().string();
+    if (dir == dir.parent_path()) break;
+    dir = dir.parent_path();
+  }
+  return {};
+}
+
+std::string ResourceDir(const std::string& name) {
+  return ResourceDirFor(ExecutablePath(), name);
 }
 
 }  // namespace kobarin

@@ -21,4 +21,12 @@ bool IsInstalledPath(const std::string& exePath);
 // memory until UpdateFile.
 std::unique_ptr<IniStore> OpenSettingsStore(const std::string& exePath);
 
+// The folder of the shipped resources called `name` ("help", "skins", "translations"):
+// <prefix>/share/kobarin/<name> for a program installed in <prefix>/bin, else
+// resources/<name> in the executable's folder or in one of the three folders above it
+// (a program run from the build tree). "" when there is none.
+std::string ResourceDir(const std::string& name);
+// The same for the executable `exePath`.
+std::string ResourceDirFor(const std::string& exePath, const std::string& name);
+
 }  // namespace kobarin

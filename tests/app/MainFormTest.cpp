@@ -5,15 +5,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "CalculationsRecordForm.h"
 #include "DentakuWidget.h"
+#include "DesktopServices.h"
 #include "IniStore.h"
 #include "KobarinLayout.h"
 #include "KobarinMain.h"
+#include "Paths.h"
 
 using namespace kobarin;
 
@@ -49,7 +53,47 @@ class MainFormTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("KOBARIN_KEYBOARD", "us"); }
+  void initTestCase() {
+    qputenv("KOBARIN_KEYBOARD", "us");
+    // The language override lives in the config folder: keep it away from the user's.
+    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+  }
+
+  // The whole menu in its order; the language items write the override and say so.
+  void menuEntriesAndLanguage() {
+    auto form = Make();
+    QMenu* menu = form->ContextMenu();
+    QStringList names;
+    for (QAction* a : menu->actions())
+      names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(
+        names,
+        (QStringList{
+            "mnuCut",           "TisuCopy",        "TisuPaste", "mnuSelectAll", "-",
+            "DateTimeCalc",     "CalcRec",         "CalcLoan",  "CalcHex",      "mnuConversion",
+            "mnuTrigonometric", "mnuCutOptimizer", "-",         "Option",       "-",
+            "mnuKeyList",       "mnuHelp",         "About",     "mnuLanguage",  "Quite"}));
+    // No companion program beside the test: its entry is hidden.
+    QVERIFY(!menu->findChild<QAction*>("mnuCutOptimizer")->isVisible());
+    QAction* english = menu->findChild<QAction*>("mnuEnglish");
+    QAction* japanese = menu->findChild<QAction*>("mnuJapanese");
+    QVERIFY(english->isChecked() != japanese->isChecked());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->text();
+        box->accept();
+      }
+    });
+    english->trigger();
+    QVERIFY(shown.startsWith("This option is valid after reboot."));
+    QCOMPARE(GetLocaleOverrideL(ExecutablePath()), std::string("ENU"));
+    QTimer::singleShot(0, [] {
+      if (auto* box = QApplication::activeModalWidget()) box->close();
+    });
+    japanese->trigger();
+    QCOMPARE(GetLocaleOverrideL(ExecutablePath()), std::string("JA"));
+  }
 
   // Started for one tool alone, the program ends when that window closes.
   void toolAlone() {

@@ -1,0 +1,44 @@
+// The help pages shipped with the program: one HTML page per help topic, in a Japanese
+// and an English folder, opened in the desktop's web browser.
+#pragma once
+
+#include <QUrl>
+#include <string>
+#include <vector>
+
+namespace kobarin {
+
+// Context numbers of the help topics. A window names its topic in its "helpContext"
+// property; F1 opens that topic, or the main window's when the window has none.
+inline constexpr int kHelpMain = 10000;
+inline constexpr int kHelpOptions = 10002;
+inline constexpr int kHelpKeyList = 10003;
+inline constexpr int kHelpHistory = 10004;
+inline constexpr int kHelpLoan = 10005;
+inline constexpr int kHelpConversion = 10006;
+inline constexpr int kHelpHex = 10007;
+inline constexpr int kHelpDateTime = 10008;
+inline constexpr int kHelpTriangle = 10009;
+inline constexpr int kHelpOptionsDisplay = 10011;
+inline constexpr int kHelpOptionsCalc = 10012;
+inline constexpr int kHelpOptionsOther = 10013;
+inline constexpr int kHelpOptionsFont = 10032;
+inline constexpr int kHelpOptionsSkin = 10053;
+
+// Every context number that has a page of its own.
+const std::vector<int>& HelpContextNumbers();
+
+// The page of a topic inside a language folder ("main.html"); "index.html", the table
+// of contents, for a number without a topic.
+std::string HelpPage(int contextNumber);
+
+// The file:// URL of a topic under `helpDir`, the folder that holds "ja" and "en".
+// A page missing in the chosen language is taken from the other one, and a missing topic
+// falls back to the table of contents; an empty URL when none of these exists.
+QUrl HelpUrl(int contextNumber, bool english, const std::string& helpDir);
+
+// Opens the topic in the default browser. When the pages are not installed or no browser
+// can be started, says so in a message box and returns false.
+bool ShowHelp(int contextNumber, bool english);
+
+}  // namespace kobarin

@@ -1,0 +1,248 @@
+// The parts of the desktop services that need no display: the start-up entry, the
+// language override, the restart hand-over and the working-set trim.
+#include "DesktopServices.h"
+
+#include <malloc.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "IniStore.h"
+#include "Paths.h"
+#include "SingleInstance.h"
+
+namespace kobarin {
+
+namespace {
+
+constexpr char kReadyVariable[] = "KOBARIN_READY_SOCKET";
+constexpr char kReady[] = "ready";
+
+// The escapes every string value of a desktop entry takes.
+std::string EscapeDesktopString(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  // Leading blanks would be trimmed away by readers.
+  if (!out.empty() && out.front() == ' ') out.replace(0, 1, "\\s");
+  return out;
+}
+
+bool MakeAddress(const std::string& path, sockaddr_un& addr) {
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool PeerIsMe(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Reads the ready word from an accepted peer before the deadline.
+bool ReadsReady(int fd, Clock::time_point deadline) {
+  char buf[sizeof kReady - 1];
+  std::size_t got = 0;
+  while (got < sizeof buf) {
+    pollfd p{fd, POLLIN, 0};
+    int left = MsLeft(deadline);
+    if (left == 0) return false;
+    int r = poll(&p, 1, left);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    ssize_t n = recv(fd, buf + got, sizeof buf - got, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return std::memcmp(buf, kReady, sizeof buf) == 0;
+}
+
+bool WaitReady(int listenFd, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int left = MsLeft(deadline);
+    if (left == 0) return false;
+    pollfd p{listenFd, POLLIN, 0};
+    int r = poll(&p, 1, left);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    bool ok = PeerIsMe(fd) && ReadsReady(fd, deadline);
+    close(fd);
+    if (ok) return true;
+  }
+}
+
+// An executable path that cannot stand as a key of the store (it would split the line or
+// be read back as another key) gets no override rather than someone else's.
+bool UsableLocaleKey(const std::string& key) {
+  if (key.empty() || key.find_first_of("=\r\n") != std::string::npos) return false;
+  char first = key.front(), last = key.back();
+  return first != '[' && first != ';' && first != ' ' && first != '\t' && last != ' ' &&
+         last != '\t';
+}
+
+std::string LocalesPath() {
+  return ConfigHome() + "/Kobarin/locales.ini";
+}
+
+}  // namespace
+
+void TrimWorkingSet() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+std::string AutostartPath(const std::string& title) {
+  return ConfigHome() + "/autostart/" + title + ".desktop";
+}
+
+bool AutostartExists(const std::string& title) {
+  struct stat st;
+  return stat(AutostartPath(title).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string QuoteDesktopExec(const std::string& path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    // A lone % would start a field code.
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  // The quoting rules apply to the value after the string escapes are undone.
+  return EscapeDesktopString(quoted);
+}
+
+bool WriteAutostartEntry(const std::string& title, const std::string& exePath) {
+  if (title.empty() || exePath.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(ConfigHome() + "/autostart", ec);
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapeDesktopString(title) +
+                     "\nExec=" + QuoteDesktopExec(exePath) + "\nTerminal=false\n";
+  return WriteFileAtomic(AutostartPath(title), text);
+}
+
+bool RemoveAutostartEntry(const std::string& title) {
+  std::string path = AutostartPath(title);
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string GetLocaleOverrideL(const std::string& exePath) {
+  if (!UsableLocaleKey(exePath)) return {};
+  return IniStore(LocalesPath()).ReadString("Locales", exePath, "");
+}
+
+void SetLocaleOverrideL(const std::string& exePath, const std::string& value) {
+  if (!UsableLocaleKey(exePath)) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ConfigHome() + "/Kobarin", ec);
+  IniStore store(LocalesPath());
+  store.WriteString("Locales", exePath, value);
+  try {
+    store.UpdateFile();
+  } catch (const StoreWriteError&) {
+    // The override only picks the language of the next start; nothing to tell the user.
+  }
+}
+
+std::string DefaultLocaleOverride() {
+  return QLocale::system().language() == QLocale::Japanese ? "JA" : "ENU";
+}
+
+bool IsJapaneseOverride(const std::string& value) {
+  return SameText(value, "JA") || SameText(value, "ja-JP");
+}
+
+bool StartAndWaitReady(const std::string& exe, const std::vector<std::string>& args,
+                       int timeoutMs) {
+  std::string instance = InstanceSocketPath();
+  if (instance.empty()) return false;
+  static std::atomic<unsigned> serial{0};
+  std::string path = instance.substr(0, instance.rfind('/')) + "/ready-" +
+                     std::to_string(getpid()) + "-" + std::to_string(++serial);
+  sockaddr_un addr;
+  if (!MakeAddress(path, addr)) return false;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  unlink(path.c_str());  // left by an earlier process of the same id
+  bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (ok) {
+    chmod(path.c_str(), 0600);
+    ok = listen(fd, 4) == 0;
+  }
+  if (ok) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(exe));
+    QStringList list;
+    for (const auto& a : args) list << QString::fromStdString(a);
+    process.setArguments(list);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kReadyVariable), QString::fromStdString(path));
+    process.setProcessEnvironment(env);
+    ok = process.startDetached() && WaitReady(fd, timeoutMs);
+  }
+  close(fd);
+  unlink(path.c_str());
+  return ok;
+}
+
+void ReportReadyToParent() {
+  if (!qEnvironmentVariableIsSet(kReadyVariable)) return;
+  std::string path = qEnvironmentVariable(kReadyVariable).toStdString();
+  // Gone at once, so that a restart this instance makes later is not mistaken for this one.
+  qunsetenv(kReadyVariable);
+  sockaddr_un addr;
+  if (!MakeAddress(path, addr)) return;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && PeerIsMe(fd))
+    send(fd, kReady, sizeof kReady - 1, MSG_NOSIGNAL);
+  close(fd);
+}
+
+}  // namespace kobarin
