@@ -45,6 +45,8 @@
 #include "Option.h"
 #include "Paths.h"
 #include "SendKeys.h"
+#include "Skin.h"
+#include "SkinSound.h"
 #include "TrigonometricForm.h"
 
 #ifndef KOBARIN_VERSION
@@ -55,7 +57,8 @@ namespace kobarin {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Kobarin電卓");
+// The start-up entry keeps one name whatever the interface language.
+const char kEntryTitle[] = "Kobarin電卓";
 
 QString WriteFailedText() {
   return QCoreApplication::translate("TKobarinMainForm", "レジストリの書き込みに失敗しました。");
@@ -231,13 +234,15 @@ std::string GetVersionInfo(const std::string& keyWord) {
   return {};
 }
 
-TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args)
+TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args,
+                                   bool english)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       RI_(std::move(store)),
-      args_(args) {
+      args_(args),
+      english_(english) {
   setObjectName(QStringLiteral("KobarinMainForm"));
-  setWindowTitle(kTitle);
+  setWindowTitle(AppTitle());
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setFocusPolicy(Qt::StrongFocus);
   QFont ui = font();
@@ -246,6 +251,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
 
   dentaku_ = std::make_unique<TDentakuDisplay>();
   dentaku_->SetHost(this);
+  if (english_) dentaku_->SetTexts(&EnglishKeyTexts());
   QLocale sys = QLocale::system();
   NumberLocale loc;
   loc.decimalSep = sys.decimalPoint().toStdString();
@@ -272,7 +278,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   ctx_.store = RI_.get();
   ctx_.owner = this;
   ctx_.afterValueSent = [this] {
-    display_->refresh();
+    RefreshDisplay();
     TCalcHexForm::Refresh();
   };
   ctx_.readWindowPosition = [this](QWidget* w, const QString& id) { ReadWindowPosition(w, id); };
@@ -305,7 +311,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   if (RI_->ReadBool("Option", "TaskTray", false)) SetupTray();
 
   WindowSizeSet();
-  display_->refresh();
+  RefreshDisplay();
 }
 
 TKobarinMainForm::~TKobarinMainForm() {
@@ -377,7 +383,26 @@ void TKobarinMainForm::BuildButtons(bool withFunctions) {
 void TKobarinMainForm::WindowSizeSet() {
   layingOut_ = true;
   style_ = DentakuStyleFromStore(*RI_);
-  if (style_ == 4) style_ = 2;  // no skin can be loaded yet: the normal buttons stand in
+  if (style_ == 4 && !LoadSkinStyle()) {
+    style_ = 2;
+    try {
+      RI_->WriteInteger("Option", "DentakuStyle", 2);
+    } catch (const StoreWriteError&) {
+    }
+  }
+  if (style_ == 4) {
+    LayoutSkin();
+    layingOut_ = false;
+    return;
+  }
+  if (skinView_ && skinView_->HasSkin()) {
+    skinView_->Clear();
+    skinView_->hide();
+    clearMask();
+  }
+  display_->show();
+  setWindowIcon(QApplication::windowIcon());
+  if (tray_) tray_->setIcon(QApplication::windowIcon());
   const IniStore& s = *RI_;
   const bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
 
@@ -503,7 +528,7 @@ void TKobarinMainForm::WindowSizeSet() {
     setFixedSize(clientWidth, L.clientHeight);
   }
   layingOut_ = false;
-  display_->refresh();
+  RefreshDisplay();
   update();
 }
 
@@ -534,6 +559,7 @@ void TKobarinMainForm::WriteWindowPosition(QWidget* form, const QString& ident) 
 void TKobarinMainForm::ButtonClick() {
   auto* b = static_cast<TDKButton*>(sender());
   FeedKey(b->tag);
+  PlaySound(b->tag, true);
 }
 
 void TKobarinMainForm::InvHypClick() {
@@ -591,6 +617,7 @@ bool TKobarinMainForm::MKeyDown(ShortCut key) {
   DKCode code = FindShortCut(keyList_, key);
   if (code == 0) return false;
   FeedKey(code);
+  PlaySound(code, true);
   HidePointerAfterKey();
   return true;
 }
@@ -614,9 +641,9 @@ void TKobarinMainForm::Guarded(F&& f) {
     faulted = true;
   } catch (const SilentAbort&) {
   } catch (const std::exception& e) {
-    QMessageBox::critical(this, kTitle, QString::fromStdString(e.what()));
+    QMessageBox::critical(this, AppTitle(), QString::fromStdString(e.what()));
   }
-  display_->refresh();
+  RefreshDisplay();
   // The hexadecimal window follows every change of the value.
   if (faulted) {
     TCalcHexForm::RefreshFault(texts.errorText);
@@ -769,7 +796,7 @@ void TKobarinMainForm::SaveOnClose() {
     RI_->UpdateFile();
   } catch (const StoreWriteError&) {
     show();
-    QMessageBox::critical(this, kTitle, WriteFailedText());
+    QMessageBox::critical(this, AppTitle(), WriteFailedText());
     Flush(*RI_);
   }
 }
@@ -882,7 +909,7 @@ void TKobarinMainForm::ToggleTitleBar() {
     RI_->WriteInteger("Position", "Width", width());
     RI_->UpdateFile();
   } catch (const StoreWriteError&) {
-    QMessageBox::critical(this, kTitle, WriteFailedText());
+    QMessageBox::critical(this, AppTitle(), WriteFailedText());
   }
   WindowSizeSet();
 }
@@ -899,7 +926,8 @@ void TKobarinMainForm::UpdateCaptionIndicator() {
   int p = dentaku_->ParenCount();
   Value gt = dentaku_->valGT();
   if (p == 0 && m == 0 && gt == 0) {
-    setWindowTitle(kTitle);
+    if (SkinInUse()) skinView_->SetMemoryText({});
+    setWindowTitle(AppTitle());
     return;
   }
   QFont captionFont = font();
@@ -918,8 +946,21 @@ void TKobarinMainForm::UpdateCaptionIndicator() {
                                                     dentaku_->Locale(), measure,
                                                     avail - fm.horizontalAdvance(indicator), "M"));
   }
-  QString full = kTitle + ' ' + indicator;
+  QString full = AppTitle() + ' ' + indicator;
   setWindowTitle(fm.horizontalAdvance(full) <= avail ? full : indicator);
+  if (SkinInUse()) {
+    if (m != 0) {
+      QFontMetrics lm(skinView_->MemoryLabelFont());
+      auto measure = [&](const std::string& t) {
+        return lm.horizontalAdvance(QString::fromStdString(t));
+      };
+      skinView_->SetMemoryText(QString::fromStdString(
+          FitForWidth(m, dentaku_->Precision(), dentaku_->SmallValue, dentaku_->Locale(), measure,
+                      skinView_->MemoryLabelRect().width(), "M")));
+    } else {
+      skinView_->SetMemoryText(windowTitle());
+    }
+  }
 }
 
 // The engine's events.
@@ -930,7 +971,7 @@ void TKobarinMainForm::ErrorBeep() {
   QApplication::beep();
 }
 void TKobarinMainForm::OnChange() {
-  if (display_) display_->refresh();
+  if (display_) RefreshDisplay();
 }
 void TKobarinMainForm::OnMemoryChange(Value) {
   UpdateCaptionIndicator();
@@ -1003,7 +1044,7 @@ void TKobarinMainForm::OpenToolAlone(const std::string& toolSwitch) {
     connect(c, &TConversionForm::windowClosed, this, endWithTool);
 }
 void TKobarinMainForm::OnFormulaChange() {
-  if (display_) display_->refresh();
+  if (display_) RefreshDisplay();
 }
 bool TKobarinMainForm::HasClipboardText() {
   const QMimeData* d = QGuiApplication::clipboard()->mimeData();
@@ -1103,6 +1144,7 @@ void TKobarinMainForm::ApplicationActivated() {
     if (w->isWindow()) w->setWindowOpacity(1.0);
   display_->ValuePanel()->setBackground(
       ColorFromInt(RI_->ReadInteger("Option", "DentakuDisplayColor", clWindow), palette()));
+  if (SkinInUse()) skinView_->SetActive(true);
   if (NumLockState != 2) {
     NumLockState = NumLockIsOn() ? 1 : 0;
     if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0) PressNumLock();
@@ -1122,6 +1164,7 @@ void TKobarinMainForm::ApplicationDeactivated() {
     if (w->isWindow() && w->isVisible()) w->setWindowOpacity(opacity);
   if (RI_->ReadBool("Option", "NoTitleBar", false) && !alpha)
     display_->ValuePanel()->setBackground(palette().color(QPalette::Button));
+  if (SkinInUse()) skinView_->SetActive(false);
   RestoreNumLock();
   TrimWorkingSet();
 }
@@ -1135,7 +1178,14 @@ void TKobarinMainForm::HidePointerAfterKey() {
   if (pointerHidden_ || !RI_->ReadBool("Option", "NoMouseCursor", false)) return;
   const QPoint p = mapFromGlobal(QCursor::pos());
   const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  if (p.x() > 0 && p.x() < display_->width() && p.y() > -caption && p.y() < display_->height()) {
+  bool over = false;
+  if (SkinInUse()) {
+    const QRect r = skinView_->ValueLabelRect();
+    over = p.x() > r.left() && p.x() < r.right() && p.y() > r.top() && p.y() < r.bottom();
+  } else {
+    over = p.x() > 0 && p.x() < display_->width() && p.y() > -caption && p.y() < display_->height();
+  }
+  if (over) {
     mPoint_ = QCursor::pos();
     QApplication::setOverrideCursor(Qt::BlankCursor);
     pointerHidden_ = true;
@@ -1160,7 +1210,7 @@ void TKobarinMainForm::SetupTray() {
   setWindowFlag(Qt::Tool, true);  // no taskbar button of its own
   tray_ = new QSystemTrayIcon(windowIcon(), this);
   if (tray_->icon().isNull()) tray_->setIcon(QApplication::windowIcon());
-  tray_->setToolTip(kTitle);
+  tray_->setToolTip(AppTitle());
   tray_->setContextMenu(ContextMenu());
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
     if (r == QSystemTrayIcon::Trigger) RaiseFromOutside();
@@ -1177,7 +1227,7 @@ void TKobarinMainForm::changeEvent(QEvent* e) {
 
 bool TKobarinMainForm::StartsHiddenInTray() {
   if (trayChecked_) return false;
-  const bool entry = AutostartExists(kTitle.toStdString());
+  const bool entry = AutostartExists(kEntryTitle);
   if (entry) trayChecked_ = true;
   return entry && tray_ && tray_->isVisible();
 }
@@ -1189,7 +1239,7 @@ void TKobarinMainForm::StartInTray() {
 
 void TKobarinMainForm::ChooseLanguage(bool english) {
   SetLocaleOverrideL(ExecutablePath(), english ? "ENU" : "JA");
-  QMessageBox::information(this, kTitle,
+  QMessageBox::information(this, AppTitle(),
                            QStringLiteral("This option is valid after reboot.\n"
                                           "このオプションは再起動後に有効です。"));
 }
@@ -1217,7 +1267,7 @@ void TKobarinMainForm::RestartApplication() {
   }
   quitting_ = false;
   if (tray_) tray_->show();
-  QMessageBox::critical(nullptr, kTitle, QStringLiteral("Failed to restart"));
+  QMessageBox::critical(nullptr, AppTitle(), QStringLiteral("Failed to restart"));
   show();
 }
 
@@ -1276,7 +1326,7 @@ void TKobarinMainForm::OpenOptions() {
       if (k.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) != 0) names << k;
     return names;
   };
-  const std::string title = kTitle.toStdString();
+  const std::string title = kEntryTitle;
   host.autostartExists = [title] { return AutostartExists(title); };
   host.writeAutostart = [title] { return WriteAutostartEntry(title, ExecutablePath()); };
   host.removeAutostart = [title] { return RemoveAutostartEntry(title); };
@@ -1295,4 +1345,79 @@ void TKobarinMainForm::OpenOptions() {
   }
   WindowSizeSet();
 }
+}  // namespace kobarin
+
+namespace kobarin {
+
+QString TKobarinMainForm::AppTitle() {
+  return tr("Kobarin電卓");
+}
+
+void TKobarinMainForm::RefreshDisplay() {
+  display_->refresh();
+  if (skinView_ && style_ == 4) skinView_->SetValueText(display_->ValuePanel()->text());
+}
+
+bool TKobarinMainForm::SkinInUse() const {
+  return style_ == 4 && skinView_ && skinView_->HasSkin() &&
+         RI_->ReadInteger("Option", "DentakuStyle", -1) == 4;
+}
+
+bool TKobarinMainForm::LoadSkinStyle() {
+  if (!skinView_) {
+    skinView_ = new TSkinView(this);
+    skinView_->setObjectName(QStringLiteral("SkinImage"));
+    skinView_->hide();
+    connect(skinView_, &TSkinView::keyClicked, this, [this](DKCode code) {
+      FeedKey(code);
+      if (code != dk::Close) PlaySound(code, true);
+    });
+    connect(skinView_, &TSkinView::pointerMoved, this, &TKobarinMainForm::ShowPointer);
+  }
+  const QString folder = QString::fromStdString(RI_->ReadString("Option", "SkinDirectory", ""));
+  // Sounds may also lie in "Skins/<SkinImage>" beside the program, a folder older skins used.
+  const QString soundFolder = QString::fromStdString(ExecutableDir()) + QStringLiteral("/Skins/") +
+                              QString::fromStdString(RI_->ReadString("Option", "SkinImage", ""));
+  TSkinData data;
+  if (folder.isEmpty() || !LoadSkin(folder, data, nullptr, nullptr, soundFolder)) {
+    skinView_->Clear();
+    return false;
+  }
+  if (RI_->ReadInteger("Option", "DentakuStyle", -1) == 4) PlaySkinSound(data, dk::Start, true);
+  skinView_->SetSkin(std::move(data));
+  return true;
+}
+
+void TKobarinMainForm::LayoutSkin() {
+  display_->hide();
+  if (BaseBtnGridPanel) BaseBtnGridPanel->hide();
+  dentaku_->SetPrecision(skinView_->Precision());
+  skinView_->move(0, 0);
+  skinView_->show();
+  const QIcon icon = skinView_->Icon().isNull() ? QApplication::windowIcon() : skinView_->Icon();
+  setWindowIcon(icon);
+  if (tray_) tray_->setIcon(icon);
+  const bool noTitle = RI_->ReadBool("Option", "NoTitleBar", false);
+  Qt::WindowFlags flags = windowFlags();
+  Qt::WindowFlags wanted =
+      noTitle ? (flags | Qt::FramelessWindowHint) : (flags & ~Qt::FramelessWindowHint);
+  wanted.setFlag(Qt::WindowStaysOnTopHint, RI_->ReadBool("Option", "AlwaysOnTop", false));
+  if (wanted != flags) {
+    bool wasVisible = isVisible();
+    QPoint pos = this->pos();
+    setWindowFlags(wanted);
+    move(pos);
+    if (wasVisible) show();
+  }
+  setFixedSize(skinView_->size());
+  setMask(skinView_->Mask());
+  skinView_->SetActive(!isVisible() || isActiveWindow());
+  RefreshDisplay();
+  UpdateCaptionIndicator();
+}
+
+void TKobarinMainForm::PlaySound(DKCode code, bool async) {
+  if (SkinInUse()) PlaySkinSound(skinView_->Skin(), code, async);
+}
+
 }  // namespace kobarin

@@ -33,6 +33,7 @@ struct THexFormHost;
 class TGridPanel;
 class TButtonArea;
 class GlobalHotKeys;
+class TSkinView;
 
 // The version compiled in, "major.minor.patch.build" for "FileVersion".
 std::string GetVersionInfo(const std::string& keyWord);
@@ -40,8 +41,9 @@ std::string GetVersionInfo(const std::string& keyWord);
 class TKobarinMainForm : public QWidget, public DentakuHost {
   Q_OBJECT
  public:
-  // `store` is the settings store; `args` the command-line arguments after the program.
-  TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args);
+  // `store` is the settings store; `args` the command-line arguments after the program;
+  // `english` picks the English key labels (the translation itself is installed by main).
+  TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args, bool english = false);
   ~TKobarinMainForm() override;
 
   IniStore& RI() { return *RI_; }
@@ -103,8 +105,11 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   // Opacity while inactive, 0..255.
   int AlphaBlendValue() const { return alphaBlendValue_; }
   void SetAlphaBlendValue(int v) { alphaBlendValue_ = v; }
+  // The skin style is in use: loaded, and stored as the chosen style.
+  bool SkinInUse() const;
+  TSkinView* SkinView() const { return skinView_; }
+  static QString AppTitle();
   bool English() const { return english_; }
-  void SetEnglish(bool english) { english_ = english; }
 
   // DentakuHost
   void Beep() override;
@@ -159,6 +164,10 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void OpenKeyList();
   void OpenAbout();
   TKeyWindowHost KeyHost();
+  void RefreshDisplay();
+  bool LoadSkinStyle();
+  void LayoutSkin();
+  void PlaySound(DKCode code, bool async);
   std::vector<QWidget*> AuxiliaryWindows() const;
 
   std::unique_ptr<IniStore> RI_;
@@ -201,6 +210,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   QAction* mnuEnglish = nullptr;
   QAction* mnuJapanese = nullptr;
   QPoint mPoint_;
+  TSkinView* skinView_ = nullptr;
 };
 
 }  // namespace kobarin

@@ -13,6 +13,7 @@
 #include "Paths.h"
 #include "SingleInstance.h"
 #include "StartupOptions.h"
+#include "Translation.h"
 
 using namespace kobarin;
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
                        (language.size() >= 2 && (language[0] == 'E' || language[0] == 'e') &&
                         (language[1] == 'N' || language[1] == 'n'));
 
+  InstallTranslation(app, english);
+
   auto store = OpenSettingsStore(exe);
   // A style that cannot be had falls back to the plain one.
   QString styleName = QString::fromStdString(store->ReadString("Option", "VCLStyle", ""));
@@ -49,8 +52,7 @@ int main(int argc, char** argv) {
 
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
-  TKobarinMainForm form(std::move(store), qargs);
-  form.SetEnglish(english);
+  TKobarinMainForm form(std::move(store), qargs, english);
   if (const std::string tool = ToolSwitch(args); !tool.empty()) {
     form.OpenToolAlone(tool);
   } else if (form.StartsHiddenInTray()) {

@@ -123,15 +123,15 @@ constexpr FixedName kNames[] = {
     {242, "FE", "F-E", "F-E"},
 };
 
-// The Japanese texts, the one place a translation replaces.
-struct JaText {
+// The localizable texts of one language.
+struct LangText {
   DKCode code;
   const char* label;
   const char* token;
   const char* hint;
 };
 
-constexpr JaText kJapanese[] = {
+constexpr LangText kJapanese[] = {
     {1, nullptr, nullptr, "メモリの内容を除くすべてをクリアする。"},
     {2, nullptr, nullptr, "入力中の数値を0にクリアする。"},
     {3, nullptr, nullptr, "一度押すと[CE]、2度連続押しで[C]と同じ。"},
@@ -250,6 +250,130 @@ constexpr JaText kJapanese[] = {
     {242, nullptr, nullptr, "指数形式と普通形式の変換。"},
 };
 
+// The English texts. Labels stay short enough for a key; a label or token must not
+// spell, without regard to case, a name of another code.
+constexpr LangText kEnglish[] = {
+    {1, nullptr, nullptr, "Clears everything except the memory."},
+    {2, nullptr, nullptr, "Clears the number being entered to 0."},
+    {3, nullptr, nullptr,
+     "Pressed once, the same as [CE]; pressed twice in a row, the same as [C]."},
+    {4, nullptr, nullptr, "Equals key."},
+    {5, nullptr, nullptr, "Arithmetic operator key."},
+    {6, nullptr, nullptr, "Arithmetic operator key."},
+    {7, nullptr, nullptr, "Arithmetic operator key."},
+    {8, nullptr, nullptr, "Arithmetic operator key."},
+    {9, nullptr, nullptr, "Returns X to the power of Y."},
+    {10, "nRoot", nullptr, "Returns X to the power of 1/Y."},
+    {11, nullptr, nullptr, "Used for mark-up calculations."},
+    {12, nullptr, nullptr, "Computes permutations of the integer parts."},
+    {13, nullptr, nullptr, "Computes combinations of the integer parts."},
+    {14, nullptr, nullptr, "Computes combinations with repetition of the integer parts."},
+    {15, nullptr, nullptr, "Returns the remainder."},
+    {16, nullptr, nullptr, "Digit key."},
+    {17, nullptr, nullptr, "Digit key."},
+    {18, nullptr, nullptr, "Digit key."},
+    {19, nullptr, nullptr, "Digit key."},
+    {20, nullptr, nullptr, "Digit key."},
+    {21, nullptr, nullptr, "Digit key."},
+    {22, nullptr, nullptr, "Digit key."},
+    {23, nullptr, nullptr, "Digit key."},
+    {24, nullptr, nullptr, "Digit key."},
+    {25, nullptr, nullptr, "Digit key."},
+    {26, nullptr, nullptr, "Same as pressing 0 twice."},
+    {27, nullptr, nullptr, "Same as pressing 0 three times."},
+    {29, nullptr, nullptr, "Enters an opening parenthesis."},
+    {30, nullptr, nullptr, "Enters a closing parenthesis."},
+    {33, nullptr, nullptr,
+     "Decimal point key. Press it where the decimal point of the number goes. A number "
+     "with decimals only needs no [0] before the decimal point."},
+    {34, nullptr, nullptr, "Used for percent calculations."},
+    {35, nullptr, nullptr, "Adds the displayed value to the memory."},
+    {36, nullptr, nullptr, "Subtracts the displayed value from the memory."},
+    {37, nullptr, nullptr, "Shows the memory; pressed twice in a row, clears the memory to 0."},
+    {38, nullptr, nullptr, "Clears the memory to 0."},
+    {39, nullptr, nullptr, "Stores the displayed value in the memory."},
+    {42, nullptr, nullptr, "X[LogN]Y. Returns the logarithm of Y to base X."},
+    {48, nullptr, nullptr, "Deletes the number being entered one digit at a time."},
+    {50, nullptr, nullptr, "Changes the sign."},
+    {51, nullptr, nullptr, "Grand total"},
+    {52, nullptr, nullptr, "Arccotangent"},
+    {53, nullptr, nullptr, "Hyperbolic arccotangent"},
+    {54, nullptr, nullptr, "Arccosecant"},
+    {55, nullptr, nullptr, "Hyperbolic arccosecant"},
+    {56, nullptr, nullptr, "Arcsecant"},
+    {57, nullptr, nullptr, "Hyperbolic arcsecant"},
+    {58, nullptr, nullptr, "Cotangent"},
+    {59, nullptr, nullptr, "Hyperbolic cotangent"},
+    {60, nullptr, nullptr, "Cosecant"},
+    {61, nullptr, nullptr, "Hyperbolic cosecant"},
+    {62, nullptr, nullptr, "Secant"},
+    {63, nullptr, nullptr, "Hyperbolic secant"},
+    {64, nullptr, nullptr, "Returns the square root."},
+    {65, nullptr, nullptr, "Sine"},
+    {66, nullptr, nullptr, "Cosine"},
+    {67, nullptr, nullptr, "Tangent"},
+    {68, nullptr, nullptr, "Arcsine"},
+    {69, nullptr, nullptr, "Arccosine"},
+    {70, nullptr, nullptr, "Arctangent"},
+    {71, nullptr, nullptr, "Hyperbolic sine"},
+    {72, nullptr, nullptr, "Hyperbolic cosine"},
+    {73, nullptr, nullptr, "Hyperbolic tangent"},
+    {74, nullptr, nullptr, "Hyperbolic arcsine"},
+    {75, nullptr, nullptr, "Hyperbolic arccosine"},
+    {76, nullptr, nullptr, "Hyperbolic arctangent"},
+    {77, nullptr, nullptr, "Returns the natural logarithm."},
+    {78, nullptr, nullptr, "Returns the base-10 logarithm of X."},
+    {80, nullptr, nullptr, "Returns the integer part."},
+    {81, nullptr, nullptr, "Returns the fractional part."},
+    {82, nullptr, nullptr, "Returns e (the base of the natural logarithm) to the power of X."},
+    {83, nullptr, nullptr, "Returns 10 to the power of X. The inverse of Log."},
+    {84, nullptr, nullptr, "Returns an approximation of pi [3.14159265358979]."},
+    {85, nullptr, nullptr, "Returns an approximation of pi*2 [6.28318530717959]."},
+    {86, nullptr, nullptr, "Returns the factorial of the integer part of the displayed value."},
+    {87, nullptr, nullptr, "Returns the square."},
+    {88, nullptr, nullptr, "Returns the reciprocal."},
+    {89, nullptr, nullptr, "Generates a random number (0<X<1)."},
+    {90, nullptr, nullptr, "Computes the base-2 logarithm."},
+    {91, nullptr, nullptr,
+     "Takes the display as decimal degrees and converts it to degrees, minutes and seconds."},
+    {92, nullptr, nullptr,
+     "Takes the display as degrees, minutes and seconds and converts it to decimal degrees."},
+    {93, nullptr, nullptr, "Returns 2 to the power of X. The inverse of Log2."},
+    {96, "Tax+", "[Tax+]",
+     "Takes the displayed value as the amount before tax and shows the amount with tax. "
+     "Pressed twice in a row, shows the tax; three times, returns to the original value."},
+    {97, "Tax-", "[Tax-]",
+     "Takes the displayed value as the amount with tax and shows the amount before tax. "
+     "Pressed twice in a row, shows the tax it contains; three times, returns to the original "
+     "value."},
+    {98, "Tax", "[Tax]",
+     "Takes the displayed value as the amount before tax and shows the tax. Pressed twice in a "
+     "row, takes the original value as the amount with tax and shows the tax it contains; three "
+     "times, returns to the original value."},
+    {99, "Tax-Tax", "[Tax-Tax]", nullptr},
+    {102, "Tax2+", "[Tax2+]", nullptr},
+    {103, "Tax2-", "[Tax2-]", nullptr},
+    {104, "Tax2", "[Tax2]", nullptr},
+    {105, "Tax2-Tax2", "[Tax2-Tax2]", nullptr},
+    {113, nullptr, nullptr, "Exponent entry."},
+    {114, nullptr, nullptr, "Returns the last completed result."},
+    {192, "Exit", nullptr, "Exit"},
+    {193, "Minimize", nullptr, "Minimize"},
+    {194, "Start", nullptr, nullptr},
+    {222, "First", nullptr, "Shows the first history entry."},
+    {223, "Last", nullptr, "Shows the last history entry."},
+    {224, "Prev", nullptr, "Enters the previous history entry in formula input."},
+    {225, "Next", nullptr, "Enters the next history entry in formula input."},
+    {226, nullptr, nullptr, "Moves the cursor left in formula input."},
+    {227, nullptr, nullptr, "Moves the cursor right in formula input."},
+    {228, "Sel\u2190", nullptr, "Extends the selection to the left."},
+    {229, "Sel\u2192", nullptr, "Extends the selection to the right."},
+    {230, nullptr, nullptr, "Moves the cursor to the start of the line."},
+    {231, nullptr, nullptr, "Moves the cursor to the end of the line."},
+    {240, nullptr, nullptr, "Adds the displayed value to the calculation history."},
+    {242, nullptr, nullptr, "Switches between exponent and normal display."},
+};
+
 const FixedName* FindFixed(DKCode code) {
   static const std::array<const FixedName*, 256> index = [] {
     std::array<const FixedName*, 256> a{};
@@ -259,9 +383,10 @@ const FixedName* FindFixed(DKCode code) {
   return index[code];
 }
 
-KeyTexts BuildJapanese() {
+template <size_t N>
+KeyTexts BuildTexts(const LangText (&table)[N]) {
   KeyTexts t;
-  for (const auto& j : kJapanese) {
+  for (const auto& j : table) {
     if (j.label) t.label[j.code] = j.label;
     if (j.token) t.token[j.code] = j.token;
     if (j.hint) t.hint[j.code] = j.hint;
@@ -278,7 +403,12 @@ unsigned char FoldCase(unsigned char c) {
 }  // namespace
 
 const KeyTexts& JapaneseKeyTexts() {
-  static const KeyTexts texts = BuildJapanese();
+  static const KeyTexts texts = BuildTexts(kJapanese);
+  return texts;
+}
+
+const KeyTexts& EnglishKeyTexts() {
+  static const KeyTexts texts = BuildTexts(kEnglish);
   return texts;
 }
 
@@ -345,6 +475,21 @@ KeyNameList::KeyNameList(const KeyTexts& texts) {
     for (int fmt = 0; fmt <= 2; ++fmt) {
       std::string s = DKCodeToStr(static_cast<DKCode>(code), fmt, texts);
       if (!s.empty()) names_.emplace_back(std::move(s), static_cast<DKCode>(code));
+    }
+  }
+  // The Japanese spellings stay readable under any other language, so key files,
+  // scripts and text copied from a Japanese interface keep working.
+  const KeyTexts& japanese = JapaneseKeyTexts();
+  if (&texts != &japanese) {
+    const size_t own = names_.size();
+    for (int code = 0; code < 256; ++code) {
+      for (int fmt = 0; fmt <= 2; ++fmt) {
+        std::string s = DKCodeToStr(static_cast<DKCode>(code), fmt, japanese);
+        if (s.empty() || std::any_of(names_.begin(), names_.begin() + own,
+                                     [&](const auto& n) { return n.first == s; }))
+          continue;
+        names_.emplace_back(std::move(s), static_cast<DKCode>(code));
+      }
     }
   }
   std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) {

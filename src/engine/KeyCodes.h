@@ -37,6 +37,8 @@ struct KeyTexts {
   std::string syntaxErrorText = "Syntax Error.";
 };
 const KeyTexts& JapaneseKeyTexts();
+// The table of the English interface.
+const KeyTexts& EnglishKeyTexts();
 
 // The name of a code in format 0 (identifier), 1 (key label) or 2 (expression token).
 std::string DKCodeToStr(DKCode code, int fmt, const KeyTexts& texts = JapaneseKeyTexts());
@@ -52,7 +54,8 @@ inline DKCode SignToDKCode(TSign sign) {
 }
 
 // Every name of every code, sorted without regard to case, for StrToDKCode and
-// the longest-match tokenizer.
+// the longest-match tokenizer. A list for another language also holds the Japanese
+// names, so text written under either language is read back.
 class KeyNameList {
  public:
   explicit KeyNameList(const KeyTexts& texts = JapaneseKeyTexts());

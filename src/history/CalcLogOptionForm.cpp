@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,25 +36,29 @@ QComboBox* TemplateBox(const auto& presets) {
   auto* box = new QComboBox;
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  for (std::string_view p : presets) box->addItem(Q(p));
+  for (std::string_view p : presets) box->addItem(CalcLogText(p));
   box->setMinimumContentsLength(24);
   return box;
 }
 
 }  // namespace
 
+QString CalcLogText(std::string_view text) {
+  return QCoreApplication::translate("CalcLogTemplate", std::string(text).c_str());
+}
+
 TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
-  setWindowTitle(QStringLiteral("計算履歴オプション (普通電卓)"));
+  setWindowTitle(tr("計算履歴オプション (普通電卓)"));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  AddEqPerOnlyCheckBox = new QCheckBox(QStringLiteral("[=][%]で計算時のみ追加(&P)"));
-  EqPerCheckBox = new QCheckBox(QStringLiteral("[=][%]計算(&E)"));
-  HienzaCheckBox = new QCheckBox(QStringLiteral("被演算値(&H)"));
-  SignCheckBox = new QCheckBox(QStringLiteral("命令(&C)"));
-  EnzaCheckBox = new QCheckBox(QStringLiteral("演算値(&E)"));
+  AddEqPerOnlyCheckBox = new QCheckBox(tr("[=][%]で計算時のみ追加(&P)"));
+  EqPerCheckBox = new QCheckBox(tr("[=][%]計算(&E)"));
+  HienzaCheckBox = new QCheckBox(tr("被演算値(&H)"));
+  SignCheckBox = new QCheckBox(tr("命令(&C)"));
+  EnzaCheckBox = new QCheckBox(tr("演算値(&E)"));
 
-  auto* columns = new QGroupBox(QStringLiteral("リストの表示項目"));
+  auto* columns = new QGroupBox(tr("リストの表示項目"));
   auto* columnsLayout = new QVBoxLayout(columns);
   for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
     columnsLayout->addWidget(c);
@@ -68,17 +73,17 @@ TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* par
     panel->setTextFormat(Qt::PlainText);
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
-  auto* formats = new QGroupBox(QStringLiteral("コピー時の書式設定"));
+  auto* formats = new QGroupBox(tr("コピー時の書式設定"));
   auto* formatsLayout = new QGridLayout(formats);
-  auto* normalLabel = new QLabel(QStringLiteral("通常(&N)："));
+  auto* normalLabel = new QLabel(tr("通常(&N)："));
   normalLabel->setBuddy(FormatComboBox);
-  auto* functionLabel = new QLabel(QStringLiteral("関数演算(&F)："));
+  auto* functionLabel = new QLabel(tr("関数演算(&F)："));
   functionLabel->setBuddy(FormatFComboBox);
   formatsLayout->addWidget(normalLabel, 0, 0);
   formatsLayout->addWidget(FormatComboBox, 0, 1);
   formatsLayout->addWidget(functionLabel, 1, 0);
   formatsLayout->addWidget(FormatFComboBox, 1, 1);
-  formatsLayout->addWidget(new QLabel(QStringLiteral("サンプル：")), 2, 0, Qt::AlignTop);
+  formatsLayout->addWidget(new QLabel(tr("サンプル：")), 2, 0, Qt::AlignTop);
   auto* samples = new QVBoxLayout;
   samples->addWidget(SumplePanel);
   samples->addWidget(SumpleFPanel);
@@ -93,11 +98,14 @@ TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* par
   QPalette memoPalette = FormatHelpMemo->palette();
   memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
   FormatHelpMemo->setPalette(memoPalette);
-  FormatHelpMemo->setFixedHeight(FormatHelpMemo->fontMetrics().lineSpacing() * 8 + 12);
+  // Tall enough for every help line.
+  FormatHelpMemo->setFixedHeight(FormatHelpMemo->fontMetrics().lineSpacing() *
+                                     static_cast<int>(kCalcLogHelpLines.size()) +
+                                 12);
 
   auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &TCalcLogOptionForm::OKButtonClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -130,10 +138,10 @@ void TCalcLogOptionForm::FormCreate() {
     HienzaCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewHienzaKey, true));
     SignCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewSignKey, true));
     EnzaCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewEnzaKey, true));
-    FormatComboBox->setEditText(
-        Q(ri->ReadString(kCalcLogSection, kCalcLogCopyFormatKey, kDefaultCalcLogCopyFormat)));
-    FormatFComboBox->setEditText(
-        Q(ri->ReadString(kCalcLogSection, kCalcLogFCopyFormatKey, kDefaultCalcLogFCopyFormat)));
+    FormatComboBox->setEditText(Q(ri->ReadString(kCalcLogSection, kCalcLogCopyFormatKey,
+                                                 S(CalcLogText(kDefaultCalcLogCopyFormat)))));
+    FormatFComboBox->setEditText(Q(ri->ReadString(kCalcLogSection, kCalcLogFCopyFormatKey,
+                                                  S(CalcLogText(kDefaultCalcLogFCopyFormat)))));
   } else {
     for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
       c->setChecked(true);
@@ -141,7 +149,7 @@ void TCalcLogOptionForm::FormCreate() {
   FormatComboBoxChange();
   FormatFComboBoxChange();
   QStringList help;
-  for (std::string_view line : kCalcLogHelpLines) help << Q(line);
+  for (std::string_view line : kCalcLogHelpLines) help << CalcLogText(line);
   FormatHelpMemo->setPlainText(help.join(QLatin1Char('\n')));
 }
 
@@ -166,8 +174,8 @@ void TCalcLogOptionForm::OKButtonClick() {
       ri->UpdateFile();
     } catch (const StoreWriteError&) {
       // The values are in force for this run; only the file could not be written.
-      QMessageBox::warning(this, QStringLiteral("Kobarin電卓"),
-                           QStringLiteral("設定をファイルに保存できませんでした。\n%1")
+      QMessageBox::warning(this, tr("Kobarin電卓"),
+                           tr("設定をファイルに保存できませんでした。\n%1")
                                .arg(QString::fromStdString(ri->FileName())));
     }
   }

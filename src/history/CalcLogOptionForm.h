@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string_view>
 
 #include "ToolContext.h"
 
@@ -13,6 +14,9 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace kobarin {
+
+// A text of the line templates (defaults, presets, help) in the interface language.
+QString CalcLogText(std::string_view text);
 
 class TCalcLogOptionForm : public QDialog {
   Q_OBJECT

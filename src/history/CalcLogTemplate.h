@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "TranslationMark.h"
+
 namespace kobarin {
 
 // Settings of the history (section and keys of the settings store).
@@ -19,15 +21,18 @@ inline constexpr std::string_view kViewHienzaKey = "ViewHienza";
 inline constexpr std::string_view kViewSignKey = "ViewSign";
 inline constexpr std::string_view kViewEnzaKey = "ViewEnza";
 
-// Defaults when nothing is stored; a translation may replace them.
-inline constexpr std::string_view kDefaultCalcLogCopyFormat = "初期値|%V=%H%C%E";
-inline constexpr std::string_view kDefaultCalcLogFCopyFormat = "初期値|%V=%C(%E)";
+// Defaults when nothing is stored. The windows show these texts and those below
+// translated (scope "CalcLogTemplate"); a translation changes only the comments.
+inline constexpr std::string_view kDefaultCalcLogCopyFormat =
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "初期値|%V=%H%C%E");
+inline constexpr std::string_view kDefaultCalcLogFCopyFormat =
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "初期値|%V=%C(%E)");
 
 // The items offered by the two template boxes, in order.
 inline constexpr std::array<std::string_view, 3> kCalcLogCopyFormatPresets = {
     kDefaultCalcLogCopyFormat,
-    "CSVカンマ区切り|\"%=\",\"%H\",\"%C\",\"%E\",\"%V\"",
-    "Tab区切り(表計算貼付用)|%=\\T%H\\T%C\\T%E\\T%V",
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "CSVカンマ区切り|\"%=\",\"%H\",\"%C\",\"%E\",\"%V\""),
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "Tab区切り(表計算貼付用)|%=\\T%H\\T%C\\T%E\\T%V"),
 };
 inline constexpr std::array<std::string_view, 3> kCalcLogFCopyFormatPresets = {
     kDefaultCalcLogFCopyFormat,
@@ -37,15 +42,15 @@ inline constexpr std::array<std::string_view, 3> kCalcLogFCopyFormatPresets = {
 
 // The lines of the options dialog's help memo.
 inline constexpr std::array<std::string_view, 9> kCalcLogHelpLines = {
-    "以下の内容に置換されます。",
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "以下の内容に置換されます。"),
     "",
     "%= → [=][%]",
-    "%H → 被演算値",
-    "%C → 命令",
-    "%E → 演算値",
-    "%V → 値数",
-    "\\T → タブ",
-    "先頭から\"|\"までの文字列→コメントとして無視",
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "%H → 被演算値"),
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "%C → 命令"),
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "%E → 演算値"),
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "%V → 値数"),
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "\\T → タブ"),
+    QT_TRANSLATE_NOOP("CalcLogTemplate", "先頭から\"|\"までの文字列→コメントとして無視"),
 };
 
 // The column texts of one row as the list shows them.

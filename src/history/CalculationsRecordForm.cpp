@@ -39,12 +39,24 @@ struct StatRow {
   const char* inputHint;
 };
 constexpr std::array<StatRow, 6> kStatRows = {{
-    {"合計", "合計をコピー", "合計を入力"},
-    {"平均", "平均をコピー", "平均を入力"},
-    {"標準偏差", "標準偏差をコピー", "標準偏差を入力"},
-    {"最大", "最大をコピー", "最大を入力"},
-    {"最小", "最小をコピー", "最小を入力"},
-    {"標本数", "標本数をコピー", "標本数を入力"},
+    {QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "合計"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "合計をコピー"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "合計を入力")},
+    {QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "平均"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "平均をコピー"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "平均を入力")},
+    {QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "標準偏差"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "標準偏差をコピー"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "標準偏差を入力")},
+    {QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "最大"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "最大をコピー"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "最大を入力")},
+    {QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "最小"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "最小をコピー"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "最小を入力")},
+    {QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "標本数"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "標本数をコピー"),
+     QT_TRANSLATE_NOOP("kobarin::TCalculationsRecordForm", "標本数を入力")},
 }};
 
 }  // namespace
@@ -83,11 +95,11 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const common[] = {"=", "被演算値", "命令", "演算値", "値数"};
-  static const char* const infix[] = {"計算式", "値数"};
-  if (list_->ColumnCount() == 5)
-    return section < 5 ? QString::fromUtf8(common[section]) : QVariant();
-  return section < 2 ? QString::fromUtf8(infix[section]) : QVariant();
+  static const char* const common[] = {"=", QT_TR_NOOP("被演算値"), QT_TR_NOOP("命令"),
+                                       QT_TR_NOOP("演算値"), QT_TR_NOOP("値数")};
+  static const char* const infix[] = {QT_TR_NOOP("計算式"), QT_TR_NOOP("値数")};
+  if (list_->ColumnCount() == 5) return section < 5 ? tr(common[section]) : QVariant();
+  return section < 2 ? tr(infix[section]) : QVariant();
 }
 
 void RecordTableModel::RowsAppended() {
@@ -108,7 +120,7 @@ void RecordTableModel::Reset() {
 
 TCalculationsRecordForm::TCalculationsRecordForm(const TToolContext& context)
     : QWidget(context.owner, Qt::Tool), context_(context), store_(context.calc) {
-  setWindowTitle(QStringLiteral("計算履歴"));
+  setWindowTitle(tr("計算履歴"));
   setObjectName(QStringLiteral("CalculationsRecordForm"));
 
   commonModel_ = new RecordTableModel(&store_.CommonList, this);
@@ -117,21 +129,21 @@ TCalculationsRecordForm::TCalculationsRecordForm(const TToolContext& context)
   ToolBar = new QToolBar(this);
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   ToolBar->setIconSize(QSize(16, 16));
-  StatisticsToolButton = ToolBar->addAction(QStringLiteral("統計"));
+  StatisticsToolButton = ToolBar->addAction(tr("統計"));
   StatisticsToolButton->setCheckable(true);
   StatisticsToolButton->setChecked(true);
-  StatisticsToolButton->setToolTip(QStringLiteral("統計ボックスの表示/非表示"));
-  CopyToolButton = ToolBar->addAction(QStringLiteral("コピー"));
+  StatisticsToolButton->setToolTip(tr("統計ボックスの表示/非表示"));
+  CopyToolButton = ToolBar->addAction(tr("コピー"));
   CopyToolButton->setEnabled(false);
-  CopyToolButton->setToolTip(QStringLiteral("コピー"));
-  CopyToolButton->setStatusTip(QStringLiteral("選択部分をコピーし、クリップボードに送る"));
-  InputToolButton = ToolBar->addAction(QStringLiteral("入力"));
-  InputToolButton->setToolTip(QStringLiteral("値数を入力"));
-  DeleteToolButton = ToolBar->addAction(QStringLiteral("削除"));
-  DeleteToolButton->setToolTip(QStringLiteral("削除"));
-  DeleteToolButton->setStatusTip(QStringLiteral("選択部分を削除する"));
-  ClearToolButton = ToolBar->addAction(QStringLiteral("クリア"));
-  ClearToolButton->setToolTip(QStringLiteral("計算履歴をすべて削除"));
+  CopyToolButton->setToolTip(tr("コピー"));
+  CopyToolButton->setStatusTip(tr("選択部分をコピーし、クリップボードに送る"));
+  InputToolButton = ToolBar->addAction(tr("入力"));
+  InputToolButton->setToolTip(tr("値数を入力"));
+  DeleteToolButton = ToolBar->addAction(tr("削除"));
+  DeleteToolButton->setToolTip(tr("削除"));
+  DeleteToolButton->setStatusTip(tr("選択部分を削除する"));
+  ClearToolButton = ToolBar->addAction(tr("クリア"));
+  ClearToolButton->setToolTip(tr("計算履歴をすべて削除"));
   connect(StatisticsToolButton, &QAction::triggered, this,
           &TCalculationsRecordForm::StatisticsToolButtonClick);
   connect(CopyToolButton, &QAction::triggered, this, &TCalculationsRecordForm::EditCopyExecute);
@@ -204,53 +216,47 @@ void TCalculationsRecordForm::BuildMenus() {
     return a;
   };
   const QList<QKeySequence> enter = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
-  const QString copyHint = QStringLiteral("選択部分をコピーし、クリップボードに送る");
-  const QString deleteHint = QStringLiteral("選択部分を削除する");
+  const QString copyHint = tr("選択部分をコピーし、クリップボードに送る");
+  const QString deleteHint = tr("選択部分を削除する");
   using F = TCalculationsRecordForm;
 
   QMenu* m = PopupMenu;
   QTableView* v = CommonListView;
-  QAction* copy = item(m, v, QStringLiteral("コピー(&C)"), &F::EditCopyExecute,
-                       {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  QAction* copy =
+      item(m, v, tr("コピー(&C)"), &F::EditCopyExecute, {QKeySequence(Qt::CTRL | Qt::Key_C)});
   copy->setStatusTip(copyHint);
-  QAction* del =
-      item(m, v, QStringLiteral("削除(&D)"), &F::EditDeleteExecute, {QKeySequence(Qt::Key_Delete)});
+  QAction* del = item(m, v, tr("削除(&D)"), &F::EditDeleteExecute, {QKeySequence(Qt::Key_Delete)});
   del->setStatusTip(deleteHint);
-  item(m, v, QStringLiteral("すべて選択(&L)"), &F::mnuSelectAllClick,
-       {QKeySequence(Qt::CTRL | Qt::Key_A)});
+  item(m, v, tr("すべて選択(&L)"), &F::mnuSelectAllClick, {QKeySequence(Qt::CTRL | Qt::Key_A)});
   m->addSeparator();
-  mnuCopyEnza_ = item(m, v, QStringLiteral("演算値をコピー(&E)"), &F::EditCopyEnzaExecute);
-  mnuCopyHienza_ = item(m, v, QStringLiteral("被演算値をコピー(&H)"), &F::EditCopyHienzaExecute);
-  item(m, v, QStringLiteral("値数をコピー(&V)"), &F::EditCopyValueExecute);
+  mnuCopyEnza_ = item(m, v, tr("演算値をコピー(&E)"), &F::EditCopyEnzaExecute);
+  mnuCopyHienza_ = item(m, v, tr("被演算値をコピー(&H)"), &F::EditCopyHienzaExecute);
+  item(m, v, tr("値数をコピー(&V)"), &F::EditCopyValueExecute);
   m->addSeparator();
-  QAction* input = item(m, v, QStringLiteral("値数を入力(&I)"), &F::EditInputExecute, enter);
-  mnuInputHienza_ = item(m, v, QStringLiteral("被演算値を入力"), &F::EditInputHienzaExecute);
-  mnuInputEnza_ = item(m, v, QStringLiteral("演算値を入力"), &F::EditInputEnzaExecute);
+  QAction* input = item(m, v, tr("値数を入力(&I)"), &F::EditInputExecute, enter);
+  mnuInputHienza_ = item(m, v, tr("被演算値を入力"), &F::EditInputHienzaExecute);
+  mnuInputEnza_ = item(m, v, tr("演算値を入力"), &F::EditInputEnzaExecute);
   m->addSeparator();
-  mnuStatistics_ = item(m, v, QStringLiteral("統計Boxの表示(&S)"), &F::mnuStatisticsClick);
+  mnuStatistics_ = item(m, v, tr("統計Boxの表示(&S)"), &F::mnuStatisticsClick);
   mnuStatistics_->setCheckable(true);
   mnuStatistics_->setChecked(true);
-  QAction* option = item(m, v, QStringLiteral("設定(&O)..."), &F::EditOptionExecute);
-  option->setStatusTip(QStringLiteral("計算履歴のオプション"));
+  QAction* option = item(m, v, tr("設定(&O)..."), &F::EditOptionExecute);
+  option->setStatusTip(tr("計算履歴のオプション"));
   rowActions_.insert(rowActions_.end(), {copy, del, input});
 
   m = InfixPopupMenu;
   v = InfixListView;
-  input = item(m, v, QStringLiteral("入力(&I)"), &F::EditInputExecute, enter);
-  copy = item(m, v, QStringLiteral("コピー(&C)"), &F::EditCopyExecute,
-              {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  input = item(m, v, tr("入力(&I)"), &F::EditInputExecute, enter);
+  copy = item(m, v, tr("コピー(&C)"), &F::EditCopyExecute, {QKeySequence(Qt::CTRL | Qt::Key_C)});
   copy->setStatusTip(copyHint);
-  del =
-      item(m, v, QStringLiteral("削除(&D)"), &F::EditDeleteExecute, {QKeySequence(Qt::Key_Delete)});
+  del = item(m, v, tr("削除(&D)"), &F::EditDeleteExecute, {QKeySequence(Qt::Key_Delete)});
   del->setStatusTip(deleteHint);
-  item(m, v, QStringLiteral("すべて選択(&L)"), &F::mnuSelectAllClick,
-       {QKeySequence(Qt::CTRL | Qt::Key_A)});
+  item(m, v, tr("すべて選択(&L)"), &F::mnuSelectAllClick, {QKeySequence(Qt::CTRL | Qt::Key_A)});
   m->addSeparator();
-  item(m, v, QStringLiteral("値数をコピー(&V)"), &F::EditCopyValueExecute);
-  item(m, v, QStringLiteral("計算式をコピー(&E)"), &F::mnuInfixCopyExpressionClick);
+  item(m, v, tr("値数をコピー(&V)"), &F::EditCopyValueExecute);
+  item(m, v, tr("計算式をコピー(&E)"), &F::mnuInfixCopyExpressionClick);
   m->addSeparator();
-  mnuInfixStatistics_ =
-      item(m, v, QStringLiteral("統計ボックスの表示(&S)"), &F::mnuStatisticsClick);
+  mnuInfixStatistics_ = item(m, v, tr("統計ボックスの表示(&S)"), &F::mnuStatisticsClick);
   mnuInfixStatistics_->setCheckable(true);
   mnuInfixStatistics_->setChecked(true);
   rowActions_.insert(rowActions_.end(), {copy, del, input});
@@ -264,7 +270,7 @@ QWidget* TCalculationsRecordForm::MakeStatisticsBox() {
   grid->setVerticalSpacing(1);
   const int rowHeight = fontMetrics().height() + 4;
   for (int i = 0; i < 6; ++i) {
-    auto* label = new QLabel(QString::fromUtf8(kStatRows[i].label), box);
+    auto* label = new QLabel(tr(kStatRows[i].label), box);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Raised);
     label->setFixedHeight(rowHeight);
@@ -283,14 +289,14 @@ QWidget* TCalculationsRecordForm::MakeStatisticsBox() {
     const int tag = i + 1;
     auto* copy = new QToolButton(box);
     copy->setText(QStringLiteral("C"));
-    copy->setToolTip(QString::fromUtf8(kStatRows[i].copyHint));
+    copy->setToolTip(tr(kStatRows[i].copyHint));
     copy->setFixedSize(rowHeight, rowHeight);
     copy->setProperty("tag", tag);
     connect(copy, &QToolButton::clicked, this, [this, tag] { CopySpeedButtonClick(tag); });
     CopySpeedButtons[i] = copy;
     auto* input = new QToolButton(box);
     input->setText(QStringLiteral("→"));
-    input->setToolTip(QString::fromUtf8(kStatRows[i].inputHint));
+    input->setToolTip(tr(kStatRows[i].inputHint));
     input->setFixedSize(rowHeight, rowHeight);
     input->setProperty("tag", tag);
     connect(input, &QToolButton::clicked, this, [this, tag] { InputSpeedButtonClick(tag); });
@@ -304,7 +310,7 @@ QWidget* TCalculationsRecordForm::MakeStatisticsBox() {
   grid->setColumnMinimumWidth(4, 2);
   int widest = 0;
   for (const StatRow& r : kStatRows)
-    widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromUtf8(r.label)));
+    widest = std::max(widest, fontMetrics().horizontalAdvance(tr(r.label)));
   grid->setColumnMinimumWidth(0, widest + fontMetrics().horizontalAdvance(QStringLiteral("AA")));
   box->setFixedHeight(6 * rowHeight + 5 * grid->verticalSpacing() + 4);
   box->installEventFilter(this);
@@ -395,7 +401,7 @@ void TCalculationsRecordForm::ListViewResize(QTableView* view) {
     };
     plan = {fixed(shown(kViewEqPerKey), QStringLiteral("% ")),
             shown(kViewHienzaKey) ? ColumnPlan{true, 0} : ColumnPlan{false, 0},
-            fixed(shown(kViewSignKey), QStringLiteral("命令")),
+            fixed(shown(kViewSignKey), tr("命令")),
             shown(kViewEnzaKey) ? ColumnPlan{true, 0} : ColumnPlan{false, 0}, ColumnPlan{true, 0}};
   } else {
     plan = {ColumnPlan{true, 0}, ColumnPlan{true, 0}};

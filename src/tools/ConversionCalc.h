@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NumberFormat.h"
+#include "TranslationMark.h"
 #include "Types.h"
 
 namespace kobarin {
@@ -32,6 +33,9 @@ const TConvFamily* FindConvFamily(const std::string& name);
 std::vector<std::string> ConvFamilyNames();
 // The names of a family's units as the sorted lists show them.
 std::vector<std::string> ConvUnitNames(const TConvFamily& family);
+// The lists' order: ASCII letters without regard to case before everything else, the
+// rest by code point. A list of translated names sorts by the same rule.
+bool ConvUnitNameLess(const std::string& x, const std::string& y);
 // The unit both lists select when the family is chosen (ConvFamiliesComboBoxSelect).
 std::string ConvDefaultUnit(const TConvFamily& family);
 // x in unit `from` expressed in unit `to`, in double precision. nullopt for a unit
@@ -44,6 +48,7 @@ std::optional<double> Convert(const TConvFamily& family, const std::string& from
 // enters into the calculator.
 struct TConvResult {
   double value = 0;
+  std::string number;  // the value's text alone
   std::string text;
   // A typed digit beyond the 15-digit limit was dropped: the window sounds the beep.
   bool beeped = false;
@@ -73,8 +78,9 @@ class TCoefficientConverter {
   void ConvertMemo2Change();
 
   Value Coefficient() const { return coefficient_; }
-  // CoefficientLabel.
+  // CoefficientLabel: the prefix and CoefficientText.
   std::string CoefficientLabel() const;
+  std::string CoefficientText() const;
   // The copy buttons (tags 1..4): the box's text unchanged.
   const std::string& BoxText(int tag) const;
   // The input buttons: the box's text read as a number, 0 when it is none.
@@ -86,6 +92,7 @@ class TCoefficientConverter {
   Value coefficient_ = NaNValue();
 };
 
-inline constexpr const char* kCoefficientLabelPrefix = "[数値1] = [数値2] * ";
+inline constexpr const char* kCoefficientLabelPrefix =
+    QT_TRANSLATE_NOOP("ConversionCalc", "[数値1] = [数値2] * ");
 
 }  // namespace kobarin

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,14 +48,31 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-int RowOf(const QListWidget* list, const std::string& name) {
-  const auto found = list->findItems(Q(name), Qt::MatchExactly);
-  return found.isEmpty() ? -1 : list->row(found.first());
+// The arithmetic names families and units in Japanese; the window shows them in the
+// interface language and keeps the Japanese name as the item's data.
+QString Shown(const std::string& name) {
+  return QCoreApplication::translate("ConversionCalc", name.c_str());
 }
 
-std::string CurrentText(const QListWidget* list) {
+int RowOf(const QListWidget* list, const std::string& name) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toString() == Q(name)) return i;
+  return -1;
+}
+
+std::string CurrentName(const QListWidget* list) {
   const QListWidgetItem* item = list->currentItem();
-  return item ? item->text().toStdString() : std::string();
+  return item ? item->data(Qt::UserRole).toString().toStdString() : std::string();
+}
+
+// The unit names as the lists show them, in the lists' order.
+std::vector<std::pair<QString, std::string>> ShownUnits(const TConvFamily& family) {
+  std::vector<std::pair<QString, std::string>> units;
+  for (const std::string& name : ConvUnitNames(family)) units.emplace_back(Shown(name), name);
+  std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) {
+    return ConvUnitNameLess(a.first.toStdString(), b.first.toStdString());
+  });
+  return units;
 }
 
 }  // namespace
@@ -79,18 +97,18 @@ TConversionForm::TConversionForm(const TToolContext& ctx)
   gInstance = this;
   setObjectName(QStringLiteral("ConversionForm"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("単位変換"));
+  setWindowTitle(tr("単位変換"));
 
   setFont(ScaledFont(ctx_, font()));
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
-  pages_->addTab(BuildUnitsPage(), QStringLiteral("度量衡"));
-  pages_->addTab(BuildCoefficientPage(), QStringLiteral("汎用"));
+  pages_->addTab(BuildUnitsPage(), tr("度量衡"));
+  pages_->addTab(BuildCoefficientPage(), tr("汎用"));
   auto* top = new QVBoxLayout(this);
   top->addWidget(pages_);
 
-  for (const std::string& name : ConvFamilyNames()) families_->addItem(Q(name));
+  for (const std::string& name : ConvFamilyNames()) families_->addItem(Shown(name), Q(name));
 
   RestoreSettings();
 
@@ -104,11 +122,12 @@ TConversionForm::TConversionForm(const TToolContext& ctx)
   connect(boxes_[2], &QLineEdit::textChanged, this, &TConversionForm::ConvertMemo1Change);
   connect(boxes_[3], &QLineEdit::textChanged, this, &TConversionForm::ConvertMemo2Change);
 
-  // A first showing wide enough for the unit names and a dozen rows; a stored size wins.
+  // A first showing wide enough for two lists of typical unit names and a dozen rows;
+  // a stored size wins.
   const QFontMetrics fm(font());
-  resize(QSize(fm.horizontalAdvance(QStringLiteral("ミリミクロン")) * 4 + fm.height() * 6,
-               fm.height() * 24)
-             .expandedTo(sizeHint()));
+  const int nameWidth = std::max(fm.horizontalAdvance(QStringLiteral("ミリミクロン")) * 2,
+                                 fm.horizontalAdvance(Shown("平方キロメートル")));
+  resize(QSize(nameWidth * 2 + fm.height() * 6, fm.height() * 24).expandedTo(sizeHint()));
   if (ctx_.readWindowPosition) ctx_.readWindowPosition(this, QStringLiteral("ConversionForm"));
 }
 
@@ -133,7 +152,7 @@ QWidget* TConversionForm::BuildUnitsPage() {
   families_ = new QComboBox(page);
   families_->setObjectName(QStringLiteral("ConvFamiliesComboBox"));
   families_->setMaxVisibleItems(12);
-  auto* familyLabel = new QLabel(QStringLiteral("単位の種類(&M):"), page);
+  auto* familyLabel = new QLabel(tr("単位の種類(&M):"), page);
   familyLabel->setBuddy(families_);
   auto* familyRow = new QHBoxLayout;
   familyRow->addWidget(familyLabel);
@@ -144,12 +163,12 @@ QWidget* TConversionForm::BuildUnitsPage() {
   fromList_->setObjectName(QStringLiteral("FromListBox"));
   toList_ = new QListWidget(page);
   toList_->setObjectName(QStringLiteral("ToListBox"));
-  auto* fromLabel = new QLabel(QStringLiteral("&From:"), page);
+  auto* fromLabel = new QLabel(tr("&From:"), page);
   fromLabel->setBuddy(fromList_);
-  auto* toLabel = new QLabel(QStringLiteral("&To:"), page);
+  auto* toLabel = new QLabel(tr("&To:"), page);
   toLabel->setBuddy(toList_);
   QToolButton* reversal = MakeButton(QStringLiteral("ReversalSpeedButton"), QStringLiteral("⇄"),
-                                     QStringLiteral("FromとToを反転する"));
+                                     tr("FromとToを反転する"));
   connect(reversal, &QToolButton::clicked, this, &TConversionForm::ReversalSpeedButtonClick);
   auto* lists = new QGridLayout;
   auto* fromHead = new QHBoxLayout;
@@ -165,7 +184,7 @@ QWidget* TConversionForm::BuildUnitsPage() {
   value_ = new QLineEdit(page);
   value_->setObjectName(QStringLiteral("ConvValueMemoEdit"));
   value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* valueLabel = new QLabel(QStringLiteral("変換する値(&C):"), page);
+  auto* valueLabel = new QLabel(tr("変換する値(&C):"), page);
   valueLabel->setBuddy(value_);
   auto* valueRow = new QHBoxLayout;
   valueRow->addWidget(valueLabel);
@@ -180,10 +199,8 @@ QWidget* TConversionForm::BuildUnitsPage() {
   QPalette pal = result_->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));
   result_->setPalette(pal);
-  QToolButton* copy = MakeButton(QStringLiteral("CopySpeedButton"), QStringLiteral("コピー"),
-                                 QStringLiteral("コピー"));
-  QToolButton* input = MakeButton(QStringLiteral("InputSpeedButton"), QStringLiteral("入力"),
-                                  QStringLiteral("電卓へ入力"));
+  QToolButton* copy = MakeButton(QStringLiteral("CopySpeedButton"), tr("コピー"), tr("コピー"));
+  QToolButton* input = MakeButton(QStringLiteral("InputSpeedButton"), tr("入力"), tr("電卓へ入力"));
   connect(copy, &QToolButton::clicked, this, &TConversionForm::CopySpeedButtonClick);
   connect(input, &QToolButton::clicked, this, &TConversionForm::InputSpeedButtonClick);
   auto* resultRow = new QHBoxLayout;
@@ -204,8 +221,7 @@ QWidget* TConversionForm::BuildCoefficientPage() {
                                               "ConvertSpeedButton", "ConvertSpeedButton"};
   QGridLayout* grids[2] = {};
   for (int g = 0; g < 2; ++g) {
-    auto* group =
-        new QGroupBox(g == 0 ? QStringLiteral("係数の設定") : QStringLiteral("変換"), page);
+    auto* group = new QGroupBox(g == 0 ? tr("係数の設定") : tr("変換"), page);
     grids[g] = new QGridLayout(group);
     v->addWidget(group);
   }
@@ -220,14 +236,11 @@ QWidget* TConversionForm::BuildCoefficientPage() {
     boxes_[tag - 1] = box;
     const QString n = first ? QStringLiteral("1") : QStringLiteral("2");
     const QString stem = QString::fromLatin1(kButtonStems[tag - 1]);
-    QToolButton* copy =
-        MakeButton(stem + "Copy" + n, QStringLiteral("コピー"), QStringLiteral("コピー"));
-    QToolButton* input =
-        MakeButton(stem + "Input" + n, QStringLiteral("入力"), QStringLiteral("電卓へ入力"));
+    QToolButton* copy = MakeButton(stem + "Copy" + n, tr("コピー"), tr("コピー"));
+    QToolButton* input = MakeButton(stem + "Input" + n, tr("入力"), tr("電卓へ入力"));
     connect(copy, &QToolButton::clicked, this, [this, tag] { SpeedButtonCopyClick(tag); });
     connect(input, &QToolButton::clicked, this, [this, tag] { SpeedButtonInputClick(tag); });
-    grid->addWidget(new QLabel(first ? QStringLiteral("数値1:") : QStringLiteral("数値2:"), page),
-                    row, 0);
+    grid->addWidget(new QLabel(first ? tr("数値1:") : tr("数値2:"), page), row, 0);
     grid->addWidget(box, row, 1);
     grid->addWidget(copy, row, 2);
     grid->addWidget(input, row, 3);
@@ -237,11 +250,10 @@ QWidget* TConversionForm::BuildCoefficientPage() {
       grid->addWidget(arrows, 1, 1);
     }
   }
-  coefficientLabel_ = new QLabel(
-      QString::fromUtf8(kCoefficientLabelPrefix) + QString::fromStdString(FloatToStr(NaNValue())),
-      page);
+  coefficientLabel_ = new QLabel(page);
   coefficientLabel_->setObjectName(QStringLiteral("CoefficientLabel"));
   coefficientLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  ShowCoefficientLabel();
   grids[0]->addWidget(coefficientLabel_, 3, 0, 1, 4);
   v->addStretch();
   return page;
@@ -315,11 +327,13 @@ void TConversionForm::ConvFamiliesComboBoxSelect() {
     const QSignalBlocker blockFrom(fromList_), blockTo(toList_);
     fromList_->clear();
     toList_->clear();
-    const TConvFamily* family = FindConvFamily(families_->currentText().toStdString());
+    const TConvFamily* family = FindConvFamily(families_->currentData().toString().toStdString());
     if (!family) return;
-    for (const std::string& name : ConvUnitNames(*family)) {
-      fromList_->addItem(Q(name));
-      toList_->addItem(Q(name));
+    for (const auto& [shown, name] : ShownUnits(*family)) {
+      for (QListWidget* list : {fromList_, toList_}) {
+        auto* item = new QListWidgetItem(shown, list);
+        item->setData(Qt::UserRole, Q(name));
+      }
     }
     const std::string unit = ConvDefaultUnit(*family);
     fromList_->setCurrentRow(RowOf(fromList_, unit));
@@ -329,12 +343,12 @@ void TConversionForm::ConvFamiliesComboBoxSelect() {
 }
 
 void TConversionForm::ConvValueChange() {
-  const auto r =
-      kobarin::ConvValueChange(families_->currentText().toStdString(), CurrentText(fromList_),
-                               CurrentText(toList_), value_->text().toStdString(), Locale());
+  const auto r = kobarin::ConvValueChange(families_->currentData().toString().toStdString(),
+                                          CurrentName(fromList_), CurrentName(toList_),
+                                          value_->text().toStdString(), Locale());
   if (!r) return;
   val_ = r->value;
-  result_->setText(Q(r->text));
+  result_->setText(Q(r->number) + QLatin1Char(' ') + toList_->currentItem()->text());
   if (r->beeped && ctx_.beep) ctx_.beep();
 }
 
@@ -407,8 +421,12 @@ void TConversionForm::ShowCoefficientPage() {
     // Rewriting an unchanged box would move the caret of the box being typed in.
     if (boxes_[i]->text() != t) boxes_[i]->setText(t);
   }
-  coefficientLabel_->setText(Q(converter_.CoefficientLabel()));
+  ShowCoefficientLabel();
   updating_ = false;
+}
+
+void TConversionForm::ShowCoefficientLabel() {
+  coefficientLabel_->setText(Shown(kCoefficientLabelPrefix) + Q(converter_.CoefficientText()));
 }
 
 void TConversionForm::SpeedButtonCopyClick(int tag) {

@@ -57,6 +57,7 @@ class TConversionForm : public QWidget {
   void PullTexts();
   // Shows the converter's texts without running the change handlers again.
   void ShowCoefficientPage();
+  void ShowCoefficientLabel();
   void SpeedButtonCopyClick(int tag);
   void SpeedButtonInputClick(int tag);
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "DateTimeCalcForm.h"
 #include "IniStore.h"
 
 namespace kobarin {
@@ -51,8 +52,9 @@ TCopyFormatDTForm::TCopyFormatDTForm(const TToolContext& ctx, Formatter format, 
   reset->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(reset, &QPushButton::clicked, this,
-          [this] { formatEdit_->setText(QString::fromUtf8(kDefaultDateTimeFormat)); });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    formatEdit_->setText(QString::fromStdString(DateTimeText(kDefaultDateTimeFormat)));
+  });
   connect(formatEdit_, &QLineEdit::textChanged, this, [this] { RefreshSample(); });
 
   auto* g = new QGridLayout(this);
@@ -68,9 +70,9 @@ TCopyFormatDTForm::TCopyFormatDTForm(const TToolContext& ctx, Formatter format, 
   g->addLayout(buttons, 4, 0);
   g->setSizeConstraint(QLayout::SetFixedSize);
 
+  const std::string def = DateTimeText(kDefaultDateTimeFormat);
   const std::string stored =
-      ctx_.store ? ctx_.store->ReadString("Option", "DateTimeFormat", kDefaultDateTimeFormat)
-                 : std::string(kDefaultDateTimeFormat);
+      ctx_.store ? ctx_.store->ReadString("Option", "DateTimeFormat", def) : def;
   formatEdit_->setText(QString::fromStdString(stored));
   RefreshSample();
 }

@@ -508,27 +508,50 @@ std::optional<TDateTime> CalcDTTime(const TDTInput& in) {
 }
 
 TDTResult CalcDT(const TDTInput& in, std::string_view format, const TNengoList& eras,
-                 const TFormatSettings& fs) {
+                 const TFormatSettings& fs, const TDateTimeTexts& texts) {
   const std::optional<TDateTime> t = CalcDTTime(in);
-  if (!t) return {kDateTimeFailText, true};
+  if (!t) return {texts.failText, true};
   return {FormatDateTimeEx(format, *t, eras, fs), false};
 }
 
 namespace {
 
-TPanelResult Failed() {
+TPanelResult Failed(const TDateTimeTexts& texts) {
   TPanelResult r;
-  r.panels[0] = kDateTimeFailText;
+  r.panels[0] = texts.failText;
   r.failed = true;
   return r;
 }
 
 }  // namespace
 
+std::string FormatYearsMonthsDays(std::string_view format, std::int64_t years, std::int64_t months,
+                                  std::int64_t days) {
+  const std::int64_t numbers[] = {years, months, days};
+  size_t next = 0;
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == 'd' && next < std::size(numbers)) {
+        out += std::to_string(numbers[next++]);
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
 TPanelResult CalcDD(TDateTime first, TDateTime second, const TFormatSettings& fs,
-                    const TTextFit& fit, const NumberLocale& loc) {
+                    const TTextFit& fit, const NumberLocale& loc, const TDateTimeTexts& texts) {
   if (first < kFirstMoment || first >= kEndMoment || second < kFirstMoment || second >= kEndMoment)
-    return Failed();
+    return Failed(texts);
   const std::int64_t diff = (first - second).count();
   const std::int64_t secs = RoundHalfEvenDiv(diff, 1000);
   TDateTime l = first, m = second;
@@ -548,10 +571,8 @@ TPanelResult CalcDD(TDateTime first, TDateTime second, const TFormatSettings& fs
   const std::int64_t d = (l - m).count() / kMsPerDay;
 
   TPanelResult r;
-  char buf[96];
-  std::snprintf(buf, sizeof buf, kDDFormatText, static_cast<int>(y), static_cast<int>(mo),
-                static_cast<int>(d));
-  r.panels[0] = (secs < 0 ? "-" : "") + std::string(buf) + TimeOfDayText(secs * 1000, fs);
+  r.panels[0] = (secs < 0 ? "-" : "") + FormatYearsMonthsDays(texts.ymdFormat, y, mo, d) +
+                TimeOfDayText(secs * 1000, fs);
   r.panels[1] = FitFloatToWidth(secs / 86400.0L, fit, loc);
   r.panels[2] = FitFloatToWidth(secs / 3600.0L, fit, loc);
   r.panels[3] = FitFloatToWidth(secs / 60.0L, fit, loc);
@@ -560,7 +581,7 @@ TPanelResult CalcDD(TDateTime first, TDateTime second, const TFormatSettings& fs
 }
 
 TPanelResult CalcTT(const TTTRow& row1, const TTTRow& row2, bool plus, const TFormatSettings& fs,
-                    const TTextFit& fit, const NumberLocale& loc) {
+                    const TTextFit& fit, const NumberLocale& loc, const TDateTimeTexts& texts) {
   using i128 = __int128;
   auto total = [](const TTTRow& row) {
     return i128{row.days} * 86400 + i128{row.hours} * 3600 + i128{row.minutes} * 60 + row.seconds;
@@ -568,12 +589,12 @@ TPanelResult CalcTT(const TTTRow& row1, const TTTRow& row2, bool plus, const TFo
   const i128 sum = plus ? total(row1) + total(row2) : total(row1) - total(row2);
   // Whole seconds of the result must stay within what a time of day in milliseconds holds.
   constexpr i128 kLimit = std::numeric_limits<std::int64_t>::max() / 1000;
-  if (sum > kLimit || sum < -kLimit) return Failed();
+  if (sum > kLimit || sum < -kLimit) return Failed(texts);
   const auto secs = static_cast<std::int64_t>(sum);
   const std::int64_t size = secs < 0 ? -secs : secs;
 
   TPanelResult r;
-  r.panels[0] = (secs < 0 ? "-" : "") + std::to_string(size / 86400) + kDayUnitText + " " +
+  r.panels[0] = (secs < 0 ? "-" : "") + std::to_string(size / 86400) + texts.dayUnit + " " +
                 TimeOfDayText(size % 86400 * 1000, fs);
   r.panels[1] = FitFloatToWidth(secs / 86400.0L, fit, loc);
   r.panels[2] = FitFloatToWidth(secs / 3600.0L, fit, loc);

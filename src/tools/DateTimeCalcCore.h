@@ -14,6 +14,7 @@
 
 #include "Nengo.h"
 #include "NumberFormat.h"
+#include "TranslationMark.h"
 
 namespace kobarin {
 
@@ -21,10 +22,22 @@ namespace kobarin {
 // 0001-01-01 to 9999-12-31. A picker's date gives its whole day, the time picker its time.
 using TDateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
-inline constexpr const char* kDateTimeFailText = "計算不可能な値です。";
-inline constexpr const char* kDefaultDateTimeFormat = "c (ddd) (gge年)";
-inline constexpr const char* kDDFormatText = "%d年%dヶ月%d日 ";
-inline constexpr const char* kDayUnitText = "日";
+// Texts of the results; the window shows them translated (scope "DateTimeCalcCore").
+inline constexpr const char* kDateTimeFailText =
+    QT_TRANSLATE_NOOP("DateTimeCalcCore", "計算不可能な値です。");
+inline constexpr const char* kDefaultDateTimeFormat =
+    QT_TRANSLATE_NOOP("DateTimeCalcCore", "c (ddd) (gge年)");
+// Years, months and days in this order, each "%d" taking one of them.
+inline constexpr const char* kDDFormatText =
+    QT_TRANSLATE_NOOP("DateTimeCalcCore", "%d年%dヶ月%d日 ");
+inline constexpr const char* kDayUnitText = QT_TRANSLATE_NOOP("DateTimeCalcCore", "日");
+
+// The words of the result texts in the interface language.
+struct TDateTimeTexts {
+  std::string failText = kDateTimeFailText;
+  std::string ymdFormat = kDDFormatText;
+  std::string dayUnit = kDayUnitText;
+};
 
 TDateTime MakeDateTime(std::chrono::year_month_day date,
                        std::chrono::milliseconds timeOfDay = std::chrono::milliseconds{0});
@@ -107,7 +120,7 @@ struct TDTResult {
   bool failed = false;  // the window plays the sound and selects the focused field
 };
 TDTResult CalcDT(const TDTInput& in, std::string_view format, const TNengoList& eras,
-                 const TFormatSettings& fs);
+                 const TFormatSettings& fs, const TDateTimeTexts& texts = {});
 
 // ---- "日付-日付" and "時間+/-時間": five result panels in tag order ----
 
@@ -118,12 +131,20 @@ struct TPanelResult {
 
 // First row minus second row.
 TPanelResult CalcDD(TDateTime first, TDateTime second, const TFormatSettings& fs,
-                    const TTextFit& fit = {}, const NumberLocale& loc = {});
+                    const TTextFit& fit = {}, const NumberLocale& loc = {},
+                    const TDateTimeTexts& texts = {});
 
 struct TTTRow {
   std::int64_t days = 0, hours = 0, minutes = 0, seconds = 0;
 };
 TPanelResult CalcTT(const TTTRow& row1, const TTTRow& row2, bool plus, const TFormatSettings& fs,
-                    const TTextFit& fit = {}, const NumberLocale& loc = {});
+                    const TTextFit& fit = {}, const NumberLocale& loc = {},
+                    const TDateTimeTexts& texts = {});
+
+// The years/months/days text: each "%d" of the format, in order, takes the next of the
+// numbers; "%%" writes "%". Any other text is copied, so a translated format cannot
+// read beyond the three numbers.
+std::string FormatYearsMonthsDays(std::string_view format, std::int64_t years, std::int64_t months,
+                                  std::int64_t days);
 
 }  // namespace kobarin

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,6 +56,10 @@ QLabel* ResultPanel(const QString& name, Qt::Alignment align) {
 }
 
 }  // namespace
+
+std::string DateTimeText(const char* text) {
+  return QCoreApplication::translate("DateTimeCalcCore", text).toStdString();
+}
 
 // ---- TNumberEdit ----
 
@@ -111,6 +116,9 @@ TDateTimeCalcForm::TDateTimeCalcForm(const TToolContext& ctx, QWidget* parent)
   // The English interface is the one with a translation loaded.
   const bool japanese = tr("日付・時間計算") == caption;
   fs_ = japanese ? JapaneseFormatSettings() : FormatSettingsFromLocale("");
+  texts_.failText = DateTimeText(kDateTimeFailText);
+  texts_.ymdFormat = DateTimeText(kDDFormatText);
+  texts_.dayUnit = DateTimeText(kDayUnitText);
 
   setFont(ScaledFont(ctx_, font()));
 
@@ -478,10 +486,10 @@ void TDateTimeCalcForm::CalcDT() {
   in.time = std::chrono::milliseconds{dt_.time->time().msecsSinceStartOfDay()};
   in.plus = plusDT_->isChecked();
   for (int i = 0; i < 6; ++i) in.amounts[i] = amountsDT_[i]->value();
+  const std::string def = DateTimeText(kDefaultDateTimeFormat);
   const std::string format =
-      ctx_.store ? ctx_.store->ReadString("Option", "DateTimeFormat", kDefaultDateTimeFormat)
-                 : std::string(kDefaultDateTimeFormat);
-  const TDTResult r = kobarin::CalcDT(in, format, nengoList_, fs_);
+      ctx_.store ? ctx_.store->ReadString("Option", "DateTimeFormat", def) : def;
+  const TDTResult r = kobarin::CalcDT(in, format, nengoList_, fs_, texts_);
   resultDT_->setText(Q(r.text));
   if (!r.failed || quietRecompute_) return;
   FailSound();
@@ -506,7 +514,7 @@ void TDateTimeCalcForm::CalcDD() {
                         std::chrono::milliseconds{r.time->time().msecsSinceStartOfDay()});
   };
   ShowPanelResult(resultDD_, kobarin::CalcDD(moment(dd1_), moment(dd2_), fs_,
-                                             FitFor(resultDD_.panels[1]), NumLocale()));
+                                             FitFor(resultDD_.panels[1]), NumLocale(), texts_));
 }
 
 void TDateTimeCalcForm::CalcTT() {
@@ -514,7 +522,7 @@ void TDateTimeCalcForm::CalcTT() {
     return TTTRow{f[0]->value(), f[1]->value(), f[2]->value(), f[3]->value()};
   };
   ShowPanelResult(resultTT_, kobarin::CalcTT(row(tt1_), row(tt2_), plusTT_->isChecked(), fs_,
-                                             FitFor(resultTT_.panels[1]), NumLocale()));
+                                             FitFor(resultTT_.panels[1]), NumLocale(), texts_));
 }
 
 void TDateTimeCalcForm::ShowPanelResult(ResultGrid& grid, const TPanelResult& r) {
@@ -528,9 +536,9 @@ void TDateTimeCalcForm::WarekiChange(DateRow& row, bool firstPage) {
   if (e.kind == TWarekiEntry::Kind::None) return;
   if (e.kind == TWarekiEntry::Kind::Failed) {
     if (firstPage) {
-      resultDT_->setText(Q(kDateTimeFailText));
+      resultDT_->setText(Q(texts_.failText));
     } else {
-      resultDD_.panels[0]->setText(Q(kDateTimeFailText));
+      resultDD_.panels[0]->setText(Q(texts_.failText));
       for (int i = 1; i < 5; ++i) resultDD_.panels[i]->clear();
     }
     FailSound();

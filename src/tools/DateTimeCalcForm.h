@@ -25,6 +25,9 @@ class QToolButton;
 
 namespace kobarin {
 
+// A text of the date arithmetic (scope "DateTimeCalcCore") in the interface language.
+std::string DateTimeText(const char* text);
+
 // A whole-number field with a spinner. value() is the field's number, or the last valid
 // number while the text is not one (an empty field keeps counting as its last value).
 class TNumberEdit : public QAbstractSpinBox {
@@ -122,6 +125,7 @@ class TDateTimeCalcForm : public QWidget {
   TToolContext ctx_;
   TNengoList nengoList_;
   TFormatSettings fs_;
+  TDateTimeTexts texts_;
   bool firstCleate_ = false;
   int minimumWidth_ = 0;
   bool quietRecompute_ = false;

@@ -225,8 +225,9 @@ void TCalcHex::DentakuDisplayChange() {
     return;
   }
   panel_ = *text;
-  static const char* const kSuffix[] = {" Byte", " Word", " Dword", " Qword", " 小数付"};
+  static const char* const kSuffix[] = {" Byte", " Word", " Dword", " Qword", " "};
   caption_ += kSuffix[static_cast<int>(mode_)];
+  if (mode_ == THexMode::Decimal) caption_ += kHexDecimalCaption;
 }
 
 void TCalcHex::SetMode(THexMode mode) {

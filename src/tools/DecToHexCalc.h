@@ -11,6 +11,7 @@
 
 #include "DentakuDisplay.h"
 #include "NumberFormat.h"
+#include "TranslationMark.h"
 #include "Types.h"
 
 namespace kobarin {
@@ -20,7 +21,9 @@ enum class THexMode { Byte, Word, Dword, Qword, Decimal };
 enum class THexCopyFormat { C = 0, Pascal = 1, None = 2 };
 
 inline constexpr const char* kHexOverflow = "OVERFLOW";
-inline constexpr const char* kHexCaption = "16進数演算 ";
+// The caption's words, shown translated (scope "DecToHexCalc").
+inline constexpr const char* kHexCaption = QT_TRANSLATE_NOOP("DecToHexCalc", "16進数演算 ");
+inline constexpr const char* kHexDecimalCaption = QT_TRANSLATE_NOOP("DecToHexCalc", "小数付");
 
 // The settings value CalcHex/Type: 8, 16, 32, 64, or −1 for the fraction mode.
 int HexModeToType(THexMode mode);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -49,7 +50,7 @@ constexpr ModeItem kModeItems[] = {
     {"WordMnu", "16Bit (&Word)", THexMode::Word},
     {"DwordMnu", "&32Bit (Dword)", THexMode::Dword},
     {"QwordMnu", "64Bit (&Qword)", THexMode::Qword},
-    {"DecimalMnu", "小数あり(&D)", THexMode::Decimal},
+    {"DecimalMnu", QT_TRANSLATE_NOOP("kobarin::TCalcHexForm", "小数あり(&D)"), THexMode::Decimal},
 };
 
 struct FormatItem {
@@ -173,19 +174,17 @@ void TCalcHexForm::BuildMenu() {
     a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
     a->setShortcutContext(Qt::WidgetShortcut);
   };
-  mnuCopy =
-      HexPopupMenu->addAction(QStringLiteral("コピー(&C)"), this, &TCalcHexForm::mnuCopyClick);
+  mnuCopy = HexPopupMenu->addAction(tr("コピー(&C)"), this, &TCalcHexForm::mnuCopyClick);
   mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
   shortcut(mnuCopy, "Ctrl+C");
-  mnuPaste =
-      HexPopupMenu->addAction(QStringLiteral("貼り付け(&V)"), this, &TCalcHexForm::mnuPasteClick);
+  mnuPaste = HexPopupMenu->addAction(tr("貼り付け(&V)"), this, &TCalcHexForm::mnuPasteClick);
   mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
   shortcut(mnuPaste, "Ctrl+V");
   HexPopupMenu->addSeparator();
 
   auto* modes = new QActionGroup(this);
   for (const ModeItem& m : kModeItems) {
-    QAction* a = HexPopupMenu->addAction(QString::fromUtf8(m.caption));
+    QAction* a = HexPopupMenu->addAction(tr(m.caption));
     a->setObjectName(QString::fromLatin1(m.name));
     a->setCheckable(true);
     modes->addAction(a);
@@ -196,13 +195,13 @@ void TCalcHexForm::BuildMenu() {
   modeItems_[static_cast<std::size_t>(THexMode::Dword)]->setChecked(true);
   HexPopupMenu->addSeparator();
 
-  mnuViewButton = HexPopupMenu->addAction(QStringLiteral("ボタンの表示(&B)"));
+  mnuViewButton = HexPopupMenu->addAction(tr("ボタンの表示(&B)"));
   mnuViewButton->setObjectName(QStringLiteral("mnuViewButton"));
   mnuViewButton->setCheckable(true);
   mnuViewButton->setChecked(true);
   connect(mnuViewButton, &QAction::triggered, this, &TCalcHexForm::SetKeypadVisible);
 
-  mnuCopyFormat = HexPopupMenu->addMenu(QStringLiteral("コピー時の書式(&F)"));
+  mnuCopyFormat = HexPopupMenu->addMenu(tr("コピー時の書式(&F)"));
   mnuCopyFormat->setObjectName(QStringLiteral("mnuCopyFormat"));
   auto* formats = new QActionGroup(this);
   for (int tag = 0; tag < 3; ++tag) {
@@ -296,7 +295,11 @@ void TCalcHexForm::CalcHexWindowSizeSet() {
 
 void TCalcHexForm::ShowPanel() {
   HexPanel->setText(QString::fromStdString(calc_->PanelText()));
-  setWindowTitle(QString::fromStdString(calc_->Caption()));
+  // The caption's words come from the arithmetic in Japanese.
+  QString caption = QString::fromStdString(calc_->Caption());
+  for (const char* word : {kHexCaption, kHexDecimalCaption})
+    caption.replace(QString::fromUtf8(word), QCoreApplication::translate("DecToHexCalc", word));
+  setWindowTitle(caption);
 }
 
 void TCalcHexForm::DentakuDisplayChange() {
@@ -315,7 +318,7 @@ QString TCalcHexForm::PanelText() const {
 
 void TCalcHexForm::ReportFault(const std::exception& e) {
   // As the application reports any fault it has no message of its own for.
-  QMessageBox::critical(this, QStringLiteral("Kobarin電卓"), QString::fromStdString(e.what()));
+  QMessageBox::critical(this, tr("Kobarin電卓"), QString::fromStdString(e.what()));
 }
 
 bool TCalcHexForm::FormShortCut(std::uint8_t vk, KeyModifiers mods) {

@@ -34,9 +34,11 @@ struct OutputDef {
 // By tag 1..5; the first two belong to equal total payments, the rest to equal
 // principal payments.
 constexpr OutputDef kOutputs[kLoanOutputCount] = {
-    {"GankinPaymentValueEdit", "毎月返済額："}, {"GanriSumInterestEdit", "利息合計："},
-    {"FirstPaymentValueEdit", "初回返済額："},  {"LastPaymentValueEdit", "最終回返済額："},
-    {"GankinSumInterestEdit", "利息合計："},
+    {"GankinPaymentValueEdit", QT_TRANSLATE_NOOP("kobarin::TLoanForm", "毎月返済額：")},
+    {"GanriSumInterestEdit", QT_TRANSLATE_NOOP("kobarin::TLoanForm", "利息合計：")},
+    {"FirstPaymentValueEdit", QT_TRANSLATE_NOOP("kobarin::TLoanForm", "初回返済額：")},
+    {"LastPaymentValueEdit", QT_TRANSLATE_NOOP("kobarin::TLoanForm", "最終回返済額：")},
+    {"GankinSumInterestEdit", QT_TRANSLATE_NOOP("kobarin::TLoanForm", "利息合計：")},
 };
 
 // Two overlapping sheets, the usual picture of "copy", in the text colour.
@@ -89,7 +91,7 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
   gInstance = this;
   setObjectName(QStringLiteral("LoanForm"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("ローン返済額計算"));
+  setWindowTitle(tr("ローン返済額計算"));
 
   setFont(ScaledFont(ctx_, font()));
 
@@ -111,17 +113,17 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
     if (buddy) l->setBuddy(buddy);
     return l;
   };
-  in->addWidget(label(QStringLiteral("借入金額："), AllPresentValueEdit), 0, 0);
+  in->addWidget(label(tr("借入金額："), AllPresentValueEdit), 0, 0);
   in->addWidget(AllPresentValueEdit, 0, 1, 1, 3);
-  in->addWidget(label(QStringLiteral("円"), nullptr), 0, 4);
-  in->addWidget(label(QStringLiteral("年利："), RateEdit), 1, 0);
+  in->addWidget(label(tr("円"), nullptr), 0, 4);
+  in->addWidget(label(tr("年利："), RateEdit), 1, 0);
   in->addWidget(RateEdit, 1, 1, 1, 3);
   in->addWidget(label(QStringLiteral(" %"), nullptr), 1, 4);
-  in->addWidget(label(QStringLiteral("借入期間："), NPeriodsYearUpDown), 2, 0);
+  in->addWidget(label(tr("借入期間："), NPeriodsYearUpDown), 2, 0);
   in->addWidget(NPeriodsYearUpDown, 2, 1);
-  in->addWidget(label(QStringLiteral("年"), nullptr), 2, 2);
+  in->addWidget(label(tr("年"), nullptr), 2, 2);
   in->addWidget(NPeriodsMonthUpDown, 2, 3);
-  in->addWidget(label(QStringLiteral("ヶ月"), nullptr), 2, 4);
+  in->addWidget(label(tr("ヶ月"), nullptr), 2, 4);
   in->setColumnStretch(1, 1);
   in->setColumnStretch(3, 1);
 
@@ -133,14 +135,14 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
     for (int tag = firstTag; tag <= lastTag; ++tag) {
       const auto i = static_cast<std::size_t>(tag - 1);
       const int row = tag - firstTag;
-      captions_[i] = new QLabel(QString::fromUtf8(kOutputs[i].caption), box);
+      captions_[i] = new QLabel(tr(kOutputs[i].caption), box);
       auto* out = NumberEdit(kOutputs[i].name, box);
       out->setReadOnly(true);
       out->setText(QString::fromLatin1(kLoanNaN));
       outputs_[i] = out;
       auto* copy = new QToolButton(box);
       copy->setObjectName(QStringLiteral("CopySpeedButton%1").arg(tag));
-      copy->setToolTip(QStringLiteral("コピー"));
+      copy->setToolTip(tr("コピー"));
       copy->setIcon(CopyIcon(palette()));
       copy->setAutoRaise(true);
       copy->setFocusPolicy(Qt::NoFocus);
@@ -154,10 +156,10 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
     grid->setColumnStretch(1, 1);
     return box;
   };
-  QGroupBox* ganri = group("GanriGroupBox", QStringLiteral("元利均等返済"), 1, 2);
-  QGroupBox* gankin = group("GankinGroupBox", QStringLiteral("元金均等返済"), 3, 5);
+  QGroupBox* ganri = group("GanriGroupBox", tr("元利均等返済"), 1, 2);
+  QGroupBox* gankin = group("GankinGroupBox", tr("元金均等返済"), 3, 5);
 
-  auto* note = new QLabel(QStringLiteral("※結果は概算です。"), this);
+  auto* note = new QLabel(tr("※結果は概算です。"), this);
   note->setObjectName(QStringLiteral("NoteLabel"));
 
   auto* top = new QVBoxLayout(this);

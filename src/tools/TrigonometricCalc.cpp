@@ -13,7 +13,12 @@ const Value kNaN = NaNValue();
 
 enum Quantity { qA, qB, qC, qa, qb, qc, kQuantities };
 
-const char* const kLabels[kQuantities] = {"∠A：", "∠B：", "∠C：", "辺a：", "辺b：", "辺c："};
+const char* const kLabels[kQuantities] = {QT_TRANSLATE_NOOP("TrigonometricCalc", "∠A："),
+                                          QT_TRANSLATE_NOOP("TrigonometricCalc", "∠B："),
+                                          QT_TRANSLATE_NOOP("TrigonometricCalc", "∠C："),
+                                          QT_TRANSLATE_NOOP("TrigonometricCalc", "辺a："),
+                                          QT_TRANSLATE_NOOP("TrigonometricCalc", "辺b："),
+                                          QT_TRANSLATE_NOOP("TrigonometricCalc", "辺c：")};
 
 bool Known(Value v) {
   return !std::isnan(v);

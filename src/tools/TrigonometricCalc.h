@@ -11,14 +11,18 @@
 #include <string>
 
 #include "NumberFormat.h"
+#include "TranslationMark.h"
 #include "Types.h"
 
 namespace kobarin {
 
 // Items of the combo boxes, by index.
-inline constexpr std::array<const char*, 5> kRightTriangleItems = {"∠A", "∠C", "辺a", "辺b", "辺c"};
-inline constexpr std::array<const char*, 6> kGeneralTriangleItems = {"∠A",  "∠B",  "∠C",
-                                                                     "辺a", "辺b", "辺c"};
+// The side names are shown translated (scope "TrigonometricCalc"), as are the labels.
+inline constexpr std::array<const char*, 5> kRightTriangleItems = {
+    "∠A", "∠C", QT_TRANSLATE_NOOP("TrigonometricCalc", "辺a"),
+    QT_TRANSLATE_NOOP("TrigonometricCalc", "辺b"), QT_TRANSLATE_NOOP("TrigonometricCalc", "辺c")};
+inline constexpr std::array<const char*, 6> kGeneralTriangleItems = {
+    "∠A", "∠B", "∠C", kRightTriangleItems[2], kRightTriangleItems[3], kRightTriangleItems[4]};
 // AngleUnitComboBox, indexes 0..3 as TAngleUnit; kNoAngleUnit when nothing is selected.
 inline constexpr std::array<const char*, 4> kTriangleAngleUnitItems = {"Cycle", "Deg", "Grad",
                                                                        "Rad"};

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -26,6 +27,11 @@ namespace {
 QPointer<TTrigonometricForm> gInstance;
 
 constexpr int kPictureSide = 150;  // at 100 percent
+
+// Labels and side names of the arithmetic, in the interface language.
+QString Shown(const char* text) {
+  return QCoreApplication::translate("TrigonometricCalc", text);
+}
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
@@ -65,7 +71,7 @@ QComboBox* MakeItemCombo(const QString& name, const char* const* items, int coun
                          QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(name);
-  for (int i = 0; i < count; ++i) combo->addItem(QString::fromUtf8(items[i]));
+  for (int i = 0; i < count; ++i) combo->addItem(Shown(items[i]));
   return combo;
 }
 
@@ -82,7 +88,7 @@ TTrianglePaintBox::TTrianglePaintBox(bool right, int side, QWidget* parent)
     : QWidget(parent), right_(right) {
   setFixedSize(side, side);
   setCursor(Qt::PointingHandCursor);
-  setToolTip(QStringLiteral("クリックで回転"));
+  setToolTip(tr("クリックで回転"));
 }
 
 void TTrianglePaintBox::BuildPictures() {
@@ -176,7 +182,7 @@ TTrigonometricForm::TTrigonometricForm(const TToolContext& ctx)
   gInstance = this;
   setObjectName(QStringLiteral("TrigonometricForm"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("三角計算"));
+  setWindowTitle(tr("三角計算"));
 
   setFont(ScaledFont(ctx_, font()));
 
@@ -190,8 +196,8 @@ TTrigonometricForm::TTrigonometricForm(const TToolContext& ctx)
   rightPicture_->setObjectName(QStringLiteral("RightAnglePaintBox"));
   generalPicture_ = new TTrianglePaintBox(false, side, this);
   generalPicture_->setObjectName(QStringLiteral("AnglePaintBox1"));
-  pages_->addTab(BuildRightPage(), QStringLiteral("直角三角形"));
-  pages_->addTab(BuildGeneralPage(), QStringLiteral("普通の三角形"));
+  pages_->addTab(BuildRightPage(), tr("直角三角形"));
+  pages_->addTab(BuildGeneralPage(), tr("普通の三角形"));
 
   auto* top = new QVBoxLayout(this);
   top->addWidget(pages_);
@@ -228,8 +234,8 @@ TTrigonometricForm::~TTrigonometricForm() {
 QToolButton* TTrigonometricForm::MakeFetchButton(const QString& name, QLineEdit* field) {
   auto* button = new QToolButton(this);
   button->setObjectName(name);
-  button->setText(QStringLiteral("取込"));
-  button->setToolTip(QStringLiteral("電卓の値を取り込む"));
+  button->setText(tr("取込"));
+  button->setToolTip(tr("電卓の値を取り込む"));
   connect(button, &QToolButton::clicked, this, [this, field] {
     if (!ctx_.calc) return;
     field->setText(Q(TriangleFieldText(ctx_.calc->ValueExt(), ctx_.calc->Locale())));
@@ -248,13 +254,13 @@ void TTrigonometricForm::MakeResultRow(TResultRow& row, const QString& suffix,
   SetResultFace(row.panel);
   row.copy = new QToolButton(this);
   row.copy->setObjectName("CopySpeedButton" + suffix);
-  row.copy->setText(QStringLiteral("コピー"));
-  row.copy->setToolTip(QStringLiteral("コピー"));
+  row.copy->setText(tr("コピー"));
+  row.copy->setToolTip(tr("コピー"));
   row.copy->setEnabled(false);
   row.input = new QToolButton(this);
   row.input->setObjectName("InputSpeedButton" + suffix);
-  row.input->setText(QStringLiteral("入力"));
-  row.input->setToolTip(QStringLiteral("電卓へ入力"));
+  row.input->setText(tr("入力"));
+  row.input->setToolTip(tr("電卓へ入力"));
   row.input->setEnabled(false);
   QLineEdit* panel = row.panel;
   connect(row.copy, &QToolButton::clicked, this, [this, panel] { Copy(panel); });
@@ -268,7 +274,7 @@ QGridLayout* PageLayout(QWidget* page, QWidget* picture, QVBoxLayout*& unitPlace
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
   left->addWidget(picture);
-  left->addWidget(new QLabel(QStringLiteral("角度の単位："), page));
+  left->addWidget(new QLabel(TTrigonometricForm::tr("角度の単位："), page));
   unitPlace = new QVBoxLayout;
   left->addLayout(unitPlace);
   left->addStretch();
@@ -305,7 +311,7 @@ QWidget* TTrigonometricForm::BuildRightPage() {
   for (int i = 0; i < 4; ++i, ++r) {
     const QString suffix = i < 3 ? "Right" + QString::number(i + 1) : QStringLiteral("RightS");
     MakeResultRow(rightRows_[i], suffix,
-                  i < 3 ? QString::fromUtf8(kTriangleNoLabel) : QStringLiteral("面積："));
+                  i < 3 ? QString::fromUtf8(kTriangleNoLabel) : tr("面積："));
     grid->addWidget(rightRows_[i].label, r, 0);
     grid->addWidget(rightRows_[i].panel, r, 1);
     grid->addWidget(rightRows_[i].copy, r, 2);
@@ -333,7 +339,7 @@ QWidget* TTrigonometricForm::BuildGeneralPage() {
   for (int i = 0; i < 4; ++i, ++r) {
     const QString suffix = i < 3 ? QString::number(i + 1) : QStringLiteral("S");
     MakeResultRow(generalRows_[i], suffix,
-                  i < 3 ? QString::fromUtf8(kTriangleNoLabel) : QStringLiteral("面積："));
+                  i < 3 ? QString::fromUtf8(kTriangleNoLabel) : tr("面積："));
     grid->addWidget(generalRows_[i].label, r, 0);
     grid->addWidget(generalRows_[i].panel, r, 1);
     grid->addWidget(generalRows_[i].copy, r, 2);
@@ -426,7 +432,7 @@ void TTrigonometricForm::AngleValueChange() {
 
 void TTrigonometricForm::ShowPage(const TTrianglePage& page, std::array<TResultRow, 4>& rows) {
   for (int i = 0; i < 3; ++i) {
-    rows[i].label->setText(Q(page.rows[i].label));
+    rows[i].label->setText(Shown(page.rows[i].label.c_str()));
     rows[i].panel->setText(Q(page.rows[i].value));
     rows[i].copy->setEnabled(page.rows[i].Enabled());
     rows[i].input->setEnabled(page.rows[i].Enabled());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -99,4 +100,60 @@ TEST(KeyCodes, LookupByName) {
   EXPECT_EQ(distinct.size(), 170u);
   // Every spelling belongs to one code only, so the sorted list is unambiguous.
   for (const auto& [name, code] : list.Names()) EXPECT_EQ(list.Find(name), code) << name;
+}
+
+namespace {
+
+bool HasJapanese(const std::string& s) {
+  // Hiragana, katakana, CJK ideographs and the full-width forms.
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0xE3 && b <= 0xE9) || b == 0xEF;
+  });
+}
+
+}  // namespace
+
+TEST(KeyCodes, EnglishTextsCoverEveryLocalizableText) {
+  const KeyTexts& ja = JapaneseKeyTexts();
+  const KeyTexts& en = EnglishKeyTexts();
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(en.label[code].empty(), ja.label[code].empty());
+    EXPECT_EQ(en.token[code].empty(), ja.token[code].empty());
+    EXPECT_EQ(en.hint[code].empty(), ja.hint[code].empty());
+    for (int fmt = 0; fmt <= 2; ++fmt) EXPECT_FALSE(HasJapanese(DKCodeToStr(code, fmt, en)));
+    EXPECT_FALSE(HasJapanese(DKCodeToHint(code, en)));
+  }
+  EXPECT_EQ(DKCodeToStr(dk::TaxInc, 1, en), "Tax+");
+  EXPECT_EQ(DKCodeToStr(dk::TaxDed2, 2, en), "[Tax2-]");
+  EXPECT_EQ(DKCodeToStr(dk::Pred, 1, en), "Prev");
+  EXPECT_EQ(DKCodeToStr(dk::Pred, 2, en), "Pred");  // tokens outside the tax keys stay
+  EXPECT_EQ(DKCodeToHint(dk::TaxInc2, en), DKCodeToHint(dk::TaxInc, en));
+}
+
+// An English list reads the English and the Japanese spellings; a Japanese one
+// reads only its own.
+TEST(KeyCodes, LookupUnderEachLanguage) {
+  const KeyNameList en(EnglishKeyTexts());
+  const KeyNameList ja;
+  struct Case {
+    const char* name;
+    int english, japanese;
+  };
+  const Case cases[] = {
+      {"Tax+", 96, 0},        {"[tax-]", 97, 0},  {"TAX", 98, 0},         {"[Tax-Tax]", 99, 0},
+      {"Tax2+", 102, 0},      {"[Tax2]", 104, 0}, {"tax2-tax2", 105, 0},  {"nRoot", 10, 0},
+      {"Prev", 224, 0},       {"Next", 225, 0},   {"Exit", 192, 0},       {"Sel←", 228, 0},
+      {"[税込]", 96, 96},     {"税抜", 97, 97},   {"税抜-税2", 105, 105}, {"n乗根", 10, 10},
+      {"前の履歴", 224, 224}, {"終了", 192, 192}, {"Close", 192, 192},    {"TaxInc", 96, 96},
+      {"log", 78, 78},        {"^(1/x)", 10, 10}, {"Select<-", 228, 228}, {"Tax ", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(en.Find(c.name), c.english) << c.name;
+    EXPECT_EQ(ja.Find(c.name), c.japanese) << c.name;
+  }
+  // No spelling of the English list names two codes, so lookups and the longest-match
+  // tokenizer stay unambiguous.
+  for (const auto& [name, code] : en.Names()) EXPECT_EQ(en.Find(name), code) << name;
 }

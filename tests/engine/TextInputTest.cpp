@@ -195,3 +195,33 @@ TEST(TextInput, ArbitraryPasteNeverBreaksTheEngine) {
     }
   }
 }
+
+// Under the English texts a formula copied from either interface pastes as English
+// tokens and to the same result as under the Japanese texts.
+TEST(TextInput, EnglishTokensPasteLikeJapanese) {
+  const auto run = [](const KeyTexts& texts, const char* clip) {
+    ClipHost host;
+    TDentakuDisplay d(&host);
+    d.SetTexts(&texts);
+    d.CalcOrder = TCalcOrder::clFormula;
+    d.VariableClear();
+    host.clip = clip;
+    host.has = true;
+    d.PasteFromClipboard();
+    const std::string formula = d.Formula().text;
+    Press(d, dk::Equal);
+    return std::pair{formula, d.Caption()};
+  };
+  const auto japanese = run(JapaneseKeyTexts(), "[税込](1000)+[税抜2](550)");
+  EXPECT_EQ(japanese.second, "1,580.");
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Tax+](1000)+[Tax2-](550)", "[Tax+](1000)+[Tax2-](550)"},
+      {"[tax+] (1000) + [TAX2-] (550)", "[Tax+](1000)+[Tax2-](550)"},
+      {"[税込](1000)+[税抜2](550)", "[Tax+](1000)+[Tax2-](550)"},
+  };
+  for (const auto& [clip, formula] : cases) {
+    const auto english = run(EnglishKeyTexts(), clip);
+    EXPECT_EQ(english.first, formula) << clip;
+    EXPECT_EQ(english.second, japanese.second) << clip;
+  }
+}

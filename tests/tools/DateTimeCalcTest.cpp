@@ -223,5 +223,35 @@ TEST(DateTimeCalc, RegionalSettingsFromTheLocale) {
   EXPECT_EQ(ja.timeAMString, "午前");
 }
 
+// The words of the results come from the interface language; a format of any shape
+// only ever takes the three numbers.
+TEST(DateTimeCalc, ResultWordsOfAnotherLanguage) {
+  const std::pair<const char*, const char*> formats[] = {
+      {"%d年%dヶ月%d日 ", "1年2ヶ月3日 "},
+      {"%dy %dmo %dd ", "1y 2mo 3d "},
+      {"%d%%, %d", "1%, 2"},
+      {"%d %d %d %d %s %n", "1 2 3 %d %s %n"},
+      {"no numbers", "no numbers"},
+      {"%", "%"},
+      {"", ""},
+  };
+  for (const auto& [format, text] : formats)
+    EXPECT_EQ(FormatYearsMonthsDays(format, 1, 2, 3), text);
+
+  const TDateTimeTexts english{"Cannot be calculated.", "%dy %dmo %dd ", "d"};
+  EXPECT_EQ(
+      CalcDD(At(2001, 3, 28), At(2000, 2, 29), JapaneseFormatSettings(), {}, {}, english).panels[0],
+      "1y 1mo 0d 0:00:00");
+  EXPECT_EQ(CalcTT({0, 0, 0, 0}, {0, 0, 0, 90000}, true, JapaneseFormatSettings(), {}, {}, english)
+                .panels[0],
+            "1d 1:00:00");
+  EXPECT_EQ(CalcTT({INT64_MAX, 0, 0, 0}, {}, true, {}, {}, {}, english).panels[0],
+            "Cannot be calculated.");
+  TDTInput far;
+  far.date = std::chrono::year{9999} / 12 / 31;
+  far.amounts = {1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(CalcDT(far, "c", {}, JapaneseFormatSettings(), english).text, "Cannot be calculated.");
+}
+
 }  // namespace
 }  // namespace kobarin

@@ -1,0 +1,14 @@
+// SkinSound: the wave files a skin binds to its keys.
+#pragma once
+
+#include "SkinCore.h"
+
+namespace kobarin {
+
+// Plays the sound bound to `code` in `skin`; nothing when there is none or its file has
+// gone. With `async` false it returns once the sound has played, so that a sound on
+// closing is heard before the program ends. Nothing of the sound system is set up
+// before the first skin sound plays.
+void PlaySkinSound(const TSkinData& skin, DKCode code, bool async);
+
+}  // namespace kobarin
