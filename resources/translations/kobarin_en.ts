@@ -1662,6 +1662,10 @@ Set some of the fields to &quot;None&quot;.</translation>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
+    <message>
+        <source>Kobarin電卓</source>
+        <translation>Kobarin Calculator</translation>
+    </message>
 </context>
 <context>
     <name>kobarin::TLoanForm</name>
