@@ -309,6 +309,8 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   });
   addAction(help);
   if (RI_->ReadBool("Option", "TaskTray", false)) SetupTray();
+  // Window snapping, help topics and the hidden pointer watch the whole program's events.
+  qApp->installEventFilter(this);
 
   WindowSizeSet();
   RefreshDisplay();
@@ -1117,7 +1119,7 @@ void TKobarinMainForm::SendKeyToForeground() {
 std::vector<QWidget*> TKobarinMainForm::AuxiliaryWindows() const {
   std::vector<QWidget*> out;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != this && w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) &&
+    if (w != this && w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup &&
         w->windowType() != Qt::ToolTip)
       out.push_back(w);
   return out;
@@ -1189,19 +1191,60 @@ void TKobarinMainForm::HidePointerAfterKey() {
     mPoint_ = QCursor::pos();
     QApplication::setOverrideCursor(Qt::BlankCursor);
     pointerHidden_ = true;
-    qApp->installEventFilter(this);
   }
 }
 
 void TKobarinMainForm::ShowPointer() {
   if (!pointerHidden_) return;
   pointerHidden_ = false;
-  qApp->removeEventFilter(this);
   QApplication::restoreOverrideCursor();
 }
 
+// The help topic of each of the program's windows, by class.
+static int HelpContextOf(const QWidget* w) {
+  static const struct {
+    const char* className;
+    int context;
+  } kTopics[] = {
+      {"kobarin::TCalculationsRecordForm", 10004},
+      {"kobarin::TLoanForm", 10005},
+      {"kobarin::TConversionForm", 10006},
+      {"kobarin::TCalcHexForm", 10007},
+      {"kobarin::TDateTimeCalcForm", 10008},
+      {"kobarin::TTrigonometricForm", 10009},
+      {"kobarin::TOptionForm", 10002},
+      {"kobarin::TKeyCustomForm", 10013},
+      {"kobarin::TKeyListForm", 10003},
+  };
+  for (const auto& t : kTopics)
+    if (w->inherits(t.className)) return t.context;
+  return 0;
+}
+
 bool TKobarinMainForm::eventFilter(QObject* watched, QEvent* e) {
-  if (pointerHidden_ && e->type() == QEvent::MouseMove && QCursor::pos() != mPoint_) ShowPointer();
+  switch (e->type()) {
+    case QEvent::MouseMove:
+      if (pointerHidden_ && QCursor::pos() != mPoint_) ShowPointer();
+      break;
+    case QEvent::Move:
+      // Every other window of the program snaps to this one when it has moved.
+      if (screenSnap_ && !snapping_ && watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip)
+          FormSnap(w, this);
+      }
+      break;
+    case QEvent::Show:
+      if (watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && !w->property("helpContext").isValid())
+          if (int topic = HelpContextOf(w)) w->setProperty("helpContext", topic);
+      }
+      break;
+    default:
+      break;
+  }
   return QWidget::eventFilter(watched, e);
 }
 

@@ -59,6 +59,24 @@ class MainFormTest : public QObject {
     qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
   }
 
+  // With snapping on, a window moved near the calculator is put against it; help topics follow.
+  void snappingAndHelpTopics() {
+    auto form = Make("[Option]\nScreenSnap=1\n");
+    form->move(100, 100);
+    QWidget* history = form->History();
+    history->show();
+    const QRect main = form->frameGeometry();
+    history->move(main.left() + 4, main.top() + main.height() + 7);
+    QTRY_COMPARE(history->frameGeometry().topLeft(), QPoint(main.left(), main.bottom() + 1));
+    QCOMPARE(history->property("helpContext").toInt(), 10004);
+    form->SetScreenSnap(false);
+    history->move(main.left() + 4, main.top() + main.height() + 7);
+    QTest::qWait(20);
+    QCOMPARE(history->frameGeometry().topLeft(),
+             QPoint(main.left() + 4, main.top() + main.height() + 7));
+    history->close();
+  }
+
   // The whole menu in its order; the language items write the override and say so.
   void menuEntriesAndLanguage() {
     auto form = Make();
