@@ -346,7 +346,8 @@ void TKobarinMainForm::BuildButtons(bool withFunctions) {
     TaxGridPanel = new TGridPanel(BaseBtnGridPanel, {0.45, 0.55}, 5);
     TaxGridPanel->setObjectName(QStringLiteral("TaxGridPanel"));
     auto make = [&](TGridPanel* panel, const ButtonDef& d) {
-      auto* b = new TDKButton(tr(d.caption), d.code, panel);
+      auto* b =
+          new TDKButton(QCoreApplication::translate("TKobarinMainForm", d.caption), d.code, panel);
       b->setObjectName(QString::asprintf("SpeedButton_%02XDK_", d.code) +
                        QString::fromStdString(dentaku_->DKCodeToStr(d.code, 0)));
       connect(b, &QPushButton::clicked, this, &TKobarinMainForm::ButtonClick);
