@@ -1345,6 +1345,21 @@ void TKobarinMainForm::OpenKeyList() {
   TKeyListForm::Open(KeyHost());
 }
 void TKobarinMainForm::OpenOptions() {
+  int answer = 0;
+  {
+    TOptionForm form(OptionHost(), this);
+    form.exec();
+    answer = form.RestartAnswer();
+  }
+  if (dentaku_->CalcOrder == TCalcOrder::clFormula) display_->FormulaEdit()->setFocus();
+  if (answer == 6) {
+    RestartApplication();
+    return;
+  }
+  WindowSizeSet();
+}
+
+TOptionHost TKobarinMainForm::OptionHost() {
   TOptionHost host;
   host.ctx = &ctx_;
   host.numLockState = [this] { return NumLockState; };
@@ -1376,18 +1391,7 @@ void TKobarinMainForm::OpenOptions() {
   host.removeAutostart = [title] { return RemoveAutostartEntry(title); };
   host.numLockOn = [] { return NumLockIsOn(); };
   host.pressNumLock = [] { PressNumLock(); };
-  int answer = 0;
-  {
-    TOptionForm form(host, this);
-    form.exec();
-    answer = form.RestartAnswer();
-  }
-  if (dentaku_->CalcOrder == TCalcOrder::clFormula) display_->FormulaEdit()->setFocus();
-  if (answer == 6) {
-    RestartApplication();
-    return;
-  }
-  WindowSizeSet();
+  return host;
 }
 }  // namespace kobarin
 

@@ -13,6 +13,7 @@
 #include "DentakuDisplay.h"
 #include "KeyMap.h"
 #include "KeyWindowHost.h"
+#include "Option.h"
 #include "ToolContext.h"
 
 class QAbstractButton;
@@ -94,6 +95,9 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void SetScreenSnap(bool on) { screenSnap_ = on; }
   // Saves everything, starts the program anew and ends this one once the new one is up.
   void RestartApplication();
+  // What the key windows and the options dialog need of this window.
+  TKeyWindowHost KeyHost();
+  TOptionHost OptionHost();
   // The help page of a context number, in the interface language.
   void ShowHelp(int context);
   // True when the program starts in the tray only (resident mode and a start-up entry).
@@ -163,7 +167,6 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void OpenOptions();
   void OpenKeyList();
   void OpenAbout();
-  TKeyWindowHost KeyHost();
   void RefreshDisplay();
   bool LoadSkinStyle();
   void LayoutSkin();

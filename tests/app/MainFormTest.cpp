@@ -15,8 +15,10 @@
 #include "DentakuWidget.h"
 #include "DesktopServices.h"
 #include "IniStore.h"
+#include "KeyCustom.h"
 #include "KobarinLayout.h"
 #include "KobarinMain.h"
+#include "Option.h"
 #include "Paths.h"
 
 using namespace kobarin;
@@ -32,9 +34,9 @@ class MainFormTest : public QObject {
     return QObject::eventFilter(o, e);
   }
 
-  // A window over a fresh store holding `lines` (INI text).
-  std::unique_ptr<TKobarinMainForm> Make(const std::string& lines = {}) {
-    std::string p = dir_.filePath(QString("s%1.ini").arg(++n_)).toStdString();
+  // A window over a fresh store holding `lines` (INI text), or over the store at `at`.
+  std::unique_ptr<TKobarinMainForm> Make(const std::string& lines = {}, std::string at = {}) {
+    std::string p = at.empty() ? dir_.filePath(QString("s%1.ini").arg(++n_)).toStdString() : at;
     if (!lines.empty()) {
       QFile f(QString::fromStdString(p));
       f.open(QIODevice::WriteOnly);
@@ -75,6 +77,44 @@ class MainFormTest : public QObject {
     QCOMPARE(history->frameGeometry().topLeft(),
              QPoint(main.left() + 4, main.top() + main.height() + 7));
     history->close();
+  }
+
+  // A key bound in the key dialog works at once; options confirmed apply at once and
+  // are there again after a restart.
+  void keysAndOptionsTakeEffect() {
+    const std::string store = dir_.filePath("effect.ini").toStdString();
+    auto form = Make({}, store);
+    Keys(*form, "9");
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    QCOMPARE(Display(*form), QString("9."));  // F11 is free in the default map
+    {
+      TKeyCustomForm keys(form->KeyHost(), form.get());
+      keys.HotKeyField(0x40, 2)->SetHotKey(0x7A);  // F11 on Sqrt
+      keys.OKButtonClick();
+    }
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    QCOMPARE(Display(*form), QString("3."));
+
+    {
+      TOptionForm options(form->OptionHost(), form.get());
+      options.show();
+      options.SeparatorRadioGroup->SetItemIndex(2);  // 万億兆
+      options.OKButtonClick();
+      QCOMPARE(options.RestartAnswer(), 7);  // neither style nor tray changed: no question
+    }
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    Keys(*form, "123456789");
+    QCOMPARE(Display(*form), QString("1億2345万6789."));
+    form->close();
+    form.reset();
+
+    auto again = Make({}, store);
+    Keys(*again, "123456789");
+    QCOMPARE(Display(*again), QString("1億2345万6789."));
+    QTest::keyClick(again.get(), Qt::Key_Escape);
+    Keys(*again, "16");
+    QTest::keyClick(again.get(), Qt::Key_F11);
+    QCOMPARE(Display(*again), QString("4."));
   }
 
   // The whole menu in its order; the language items write the override and say so.
