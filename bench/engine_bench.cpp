@@ -94,4 +94,20 @@ static void BM_FormulaExpressions(benchmark::State& state) {
 }
 BENCHMARK(BM_FormulaExpressions);
 
+// A function key held down in the infix method: every press wraps the operand once more
+// and evaluates it again, `range(0)` presses from a fresh calculator.
+static void BM_FunctionKeyHeldDown(benchmark::State& state) {
+  for (auto _ : state) {
+    TDentakuDisplay calc;
+    calc.CalcOrder = TCalcOrder::InfixNotation;
+    calc.VariableClear();
+    const DKCode sqrt = calc.StrToDKCode("Sqrt");
+    calc.InpDentakuKey(18);
+    for (int64_t i = 0; i < state.range(0); ++i) calc.InpDentakuKey(sqrt);
+    benchmark::DoNotOptimize(calc.Caption().data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FunctionKeyHeldDown)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

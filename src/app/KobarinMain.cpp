@@ -269,11 +269,19 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   dentaku_->VariableClear();
   dentaku_->SetMemory(ReadValueText("Memory", "Memory", "0", 0));
   Flush(*RI_);
-  try {
-    RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
-  } catch (const StoreWriteError&) {
-  }
-  Flush(*RI_);
+  // Clears the flag a restart leaves behind. On a first start this creates the store on
+  // disk, so it waits until the window is up; it still comes before main() reports this
+  // instance ready to the one that restarted it, which was queued after it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        try {
+          RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
+        } catch (const StoreWriteError&) {
+        }
+        Flush(*RI_);
+      },
+      Qt::QueuedConnection);
   ctx_.calc = dentaku_.get();
   ctx_.store = RI_.get();
   ctx_.owner = this;
@@ -404,8 +412,10 @@ void TKobarinMainForm::WindowSizeSet() {
     clearMask();
   }
   display_->show();
-  setWindowIcon(QApplication::windowIcon());
-  if (tray_) tray_->setIcon(QApplication::windowIcon());
+  // Each change of the icon sends every size of it to the X server: only when it differs.
+  const QIcon appIcon = QApplication::windowIcon();
+  if (windowIcon().cacheKey() != appIcon.cacheKey()) setWindowIcon(appIcon);
+  if (tray_ && tray_->icon().cacheKey() != appIcon.cacheKey()) tray_->setIcon(appIcon);
   const IniStore& s = *RI_;
   const bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
 
@@ -553,10 +563,15 @@ void TKobarinMainForm::ReadWindowPosition(QWidget* form, const QString& ident) {
 
 void TKobarinMainForm::WriteWindowPosition(QWidget* form, const QString& ident) {
   const std::string id = ident.toStdString();
-  RI_->WriteInteger("Position", id + "Left", form->x());
-  RI_->WriteInteger("Position", id + "Top", form->y());
-  RI_->WriteInteger("Position", id + "Width", form->width());
-  RI_->WriteInteger("Position", id + "Height", form->height());
+  try {
+    RI_->WriteInteger("Position", id + "Left", form->x());
+    RI_->WriteInteger("Position", id + "Top", form->y());
+    RI_->WriteInteger("Position", id + "Width", form->width());
+    RI_->WriteInteger("Position", id + "Height", form->height());
+  } catch (const StoreWriteError&) {
+    // Called as windows close; a store that cannot be written is reported once, at the
+    // main window's close.
+  }
 }
 
 void TKobarinMainForm::ButtonClick() {
@@ -797,9 +812,14 @@ void TKobarinMainForm::SaveOnClose() {
     }
     TCalcHexForm::WriteVisible(*RI_);
     RI_->UpdateFile();
-  } catch (const StoreWriteError&) {
-    show();
-    QMessageBox::critical(this, AppTitle(), WriteFailedText());
+  } catch (const StoreWriteError& error) {
+    // Started for one tool alone, the calculator itself never showed: it stays hidden.
+    if (!toolAlone_) show();
+    QMessageBox box(QMessageBox::Critical, AppTitle(), WriteFailedText(), QMessageBox::Ok,
+                    toolAlone_ ? nullptr : this);
+    box.setInformativeText(QString::fromStdString(RI_->FileName()));
+    box.setDetailedText(QString::fromLocal8Bit(error.what()));
+    box.exec();
     Flush(*RI_);
   }
 }
@@ -813,6 +833,8 @@ void TKobarinMainForm::closeEvent(QCloseEvent* e) {
   }
   SaveOnClose();
   e->accept();
+  // The calculator never showed, so its closing is no "last window closed" to Qt.
+  if (toolAlone_) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 QMenu* TKobarinMainForm::ContextMenu() {

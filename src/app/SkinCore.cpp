@@ -124,11 +124,25 @@ TSkinFontInfo ReadFontInfo(const TSkinIni& ini, const QString& section) {
   return f;
 }
 
+// QRect keeps x + width - 1 and gives the width back as a difference; both must fit an int.
+bool MakeRect(qint64 x, qint64 y, qint64 width, qint64 height, QRect& out) {
+  const auto fits = [](qint64 v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  };
+  if (!fits(x + width - 1) || !fits(y + height - 1) || !fits(width - 1) || !fits(height - 1))
+    return false;
+  out = QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+              static_cast<int>(height));
+  return true;
+}
+
 QRect ReadRect(const TSkinIni& ini, const QString& section, const QRect& def) {
-  return QRect(ini.ReadInteger(section, QStringLiteral("Left"), def.x()),
-               ini.ReadInteger(section, QStringLiteral("Top"), def.y()),
-               ini.ReadInteger(section, QStringLiteral("Width"), def.width()),
-               ini.ReadInteger(section, QStringLiteral("Height"), def.height()));
+  QRect r = def;
+  MakeRect(ini.ReadInteger(section, QStringLiteral("Left"), def.x()),
+           ini.ReadInteger(section, QStringLiteral("Top"), def.y()),
+           ini.ReadInteger(section, QStringLiteral("Width"), def.width()),
+           ini.ReadInteger(section, QStringLiteral("Height"), def.height()), r);
+  return r;
 }
 
 }  // namespace
@@ -253,8 +267,9 @@ TButtonLine ParseButtonLine(const QString& key, const QString& value, const KeyN
     v[i] = items[i].toInt(&ok);
     if (!ok) return TButtonLine::BadNumber;
   }
+  // A rectangle reaching past the integer range is no rectangle.
+  if (!MakeRect(v[0], v[1], v[2], v[3], out.Rect)) return TButtonLine::BadNumber;
   out.Key = code;
-  out.Rect = QRect(v[0], v[1], v[2], v[3]);
   return TButtonLine::Made;
 }
 

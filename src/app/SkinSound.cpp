@@ -1,74 +1,47 @@
 #include "SkinSound.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
-#include <QtEndian>
-#include <algorithm>
-#include <map>
+#include <QLibrary>
+#include <QStringList>
+
+#include "Paths.h"
+#include "SkinSoundModule.h"
 
 namespace kobarin {
 namespace {
 
-// The effects of the skin whose sounds played last, made ready together so that the
-// first press of a key is not late.
-struct SoundBank {
-  QString folder;
-  std::map<QString, QPointer<QSoundEffect>> effects;
-};
-
-SoundBank& Bank() {
-  static SoundBank bank;
-  return bank;
+// The module of an installed program (<prefix>/bin beside <prefix>/lib/kobarin), or of
+// the build tree the program was run from. A module is code: it is looked for in no
+// other folder, none that someone else might write to.
+QStringList SoundModuleCandidates() {
+  const std::string exe = ExecutablePath();
+  const QString name = QLatin1String(kSoundModuleName);
+  QStringList paths;
+  if (IsInstalledPath(exe))
+    paths << QDir::cleanPath(QString::fromStdString(ExecutableDir()) +
+                             QStringLiteral("/../lib/kobarin/") + name);
+#ifdef KOBARIN_BUILD_DIR
+  const QString build = QFileInfo(QStringLiteral(KOBARIN_BUILD_DIR)).canonicalFilePath();
+  if (!build.isEmpty() && QString::fromStdString(exe).startsWith(build + QLatin1Char('/')))
+    paths << build + QStringLiteral("/lib/kobarin/") + name;
+#endif
+  return paths;
 }
 
-QSoundEffect* EffectFor(const TSkinData& skin, const QString& path) {
-  SoundBank& bank = Bank();
-  if (bank.folder != skin.Folder) {
-    for (auto& [file, effect] : bank.effects) delete effect.data();
-    bank.effects.clear();
-    bank.folder = skin.Folder;
-  }
-  for (const auto& [code, file] : skin.Sounds) {
-    QPointer<QSoundEffect>& effect = bank.effects[file];
-    if (effect) continue;
-    effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl::fromLocalFile(file));
-  }
-  auto it = bank.effects.find(path);
-  return it == bank.effects.end() ? nullptr : it->second.data();
-}
-
-// How long the wave file plays, from its header; a guess when the header says nothing.
-int WaveMilliseconds(const QString& path) {
-  constexpr int kUnknown = 3000;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return kUnknown;
-  const QByteArray head = f.read(12);
-  if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return kUnknown;
-  quint32 byteRate = 0;
-  while (!f.atEnd()) {
-    const QByteArray chunk = f.read(8);
-    if (chunk.size() < 8) break;
-    const quint32 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
-    if (chunk.startsWith("fmt ")) {
-      const QByteArray fmt = f.read(std::min<quint32>(size, 64));
-      if (fmt.size() >= 12) byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
-      f.seek(f.pos() - fmt.size());
-    } else if (chunk.startsWith("data")) {
-      if (byteRate == 0) return kUnknown;
-      return static_cast<int>(std::min<quint64>(quint64(size) * 1000 / byteRate, 60000));
+// Loaded once and kept: the effects it made live as long as the program.
+PlaySkinSoundFn Player() {
+  static const PlaySkinSoundFn player = []() -> PlaySkinSoundFn {
+    for (const QString& path : SoundModuleCandidates()) {
+      if (!QFileInfo::exists(path)) continue;
+      QLibrary module(path);
+      if (auto fn = reinterpret_cast<PlaySkinSoundFn>(module.resolve(kPlaySkinSoundSymbol)))
+        return fn;
     }
-    if (!f.seek(f.pos() + size + (size & 1))) break;
-  }
-  return kUnknown;
+    return nullptr;
+  }();
+  return player;
 }
 
 }  // namespace
@@ -77,35 +50,11 @@ void PlaySkinSound(const TSkinData& skin, DKCode code, bool async) {
   auto it = skin.Sounds.find(code);
   if (it == skin.Sounds.end() || !QCoreApplication::instance() || !QFileInfo::exists(it->second))
     return;
-  // Without an audio output there is nothing to wait for.
-  if (QMediaDevices::defaultAudioOutput().isNull()) return;
-  QSoundEffect* effect = EffectFor(skin, it->second);
-  if (!effect) return;
-  if (async) {
-    effect->play();
-    return;
-  }
-  // Waits for the sound, but never much longer than it lasts: with no audio device
-  // the effect may never report that it has finished.
-  QEventLoop loop;
-  bool started = false;
-  auto start = [&] {
-    if (started) return;
-    if (effect->status() == QSoundEffect::Error) {
-      loop.quit();
-    } else if (effect->status() == QSoundEffect::Ready) {
-      started = true;
-      effect->play();
-    }
-  };
-  QObject::connect(effect, &QSoundEffect::statusChanged, &loop, start);
-  QObject::connect(effect, &QSoundEffect::playingChanged, &loop, [&] {
-    if (started && !effect->isPlaying()) loop.quit();
-  });
-  start();
-  if (effect->status() == QSoundEffect::Error) return;
-  QTimer::singleShot(WaveMilliseconds(it->second) + 500, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const PlaySkinSoundFn play = Player();
+  if (!play) return;
+  QStringList files;
+  for (const auto& [key, file] : skin.Sounds) files << file;
+  play(skin.Folder, files, it->second, async);
 }
 
 }  // namespace kobarin

@@ -20,31 +20,32 @@ using namespace kobarin;
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::string exe = ExecutablePath();
-  std::string socketPath;
-  {
-    // Only the single-instance rule is read here; the window opens the store anew.
-    auto store = OpenSettingsStore(exe);
-    socketPath = InstanceSocketPath();
-    if (RefuseSecondInstance(*store, args) && RaiseRunningInstance(socketPath)) return 0;
-  }
+  // Read once: for the single-instance rule, then by the window.
+  auto store = OpenSettingsStore(exe);
+  const std::string socketPath = InstanceSocketPath();
+  if (RefuseSecondInstance(*store, args) && RaiseRunningInstance(socketPath)) return 0;
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
   app.setQuitOnLastWindowClosed(true);
-  app.setWindowIcon(ProgramIcon());
+  // Every size of the icon goes to the X server as each window is made, a good part of the
+  // start: the calculator's window is mapped first and takes the icon a moment later. The
+  // tray icon cannot wait.
+  const bool iconFirst = store->ReadBool("Option", "TaskTray", false);
+  if (iconFirst) app.setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kobarin_calc.kobarin"));
 
-  // The interface language: the override of this executable, set on the first start.
+  // The interface language: the override of this executable, set on the first start
+  // (written once the window is up: the disk need not hold up the first frame).
   std::string language = GetLocaleOverrideL(exe);
-  if (language.empty()) language = DefaultLocaleOverride();
-  SetLocaleOverrideL(exe, language);
+  const bool firstStart = language.empty();
+  if (firstStart) language = DefaultLocaleOverride();
   const bool english = !IsJapaneseOverride(language) &&
                        (language.size() >= 2 && (language[0] == 'E' || language[0] == 'e') &&
                         (language[1] == 'N' || language[1] == 'n'));
 
   InstallTranslation(app, english);
 
-  auto store = OpenSettingsStore(exe);
   // A style that cannot be had falls back to the plain one.
   QString styleName = QString::fromStdString(store->ReadString("Option", "VCLStyle", ""));
   if (styleName.isEmpty() || !QApplication::setStyle(styleName))
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   QMetaObject::invokeMethod(
       &form,
       [&] {
+        if (!iconFirst) QApplication::setWindowIcon(ProgramIcon());
+        if (firstStart) SetLocaleOverrideL(exe, language);
         listen();
         if (listenFd < 0) listenRetry.start(1000);
         ReportReadyToParent();

@@ -129,6 +129,10 @@ void TDentakuDisplay::VariableClear() {
   PointVariable = TPointVariable::PoHienza;
   StIn_.clear();
   if (CalcOrder != TCalcOrder::clFormula) StIn_.push_back({"0", 2});
+  // The formula line empties too: after a change of method it must neither show the old
+  // formula nor hand its selection to the copy command.
+  formula_ = FormulaLine{};
+  host_->OnFormulaChange();
   host_->OnChange();
 }
 
@@ -141,7 +145,10 @@ void TDentakuDisplay::SetValueExt(Value v) {
     while (!str.empty() && str.back() == '0') str.pop_back();
     if (str.empty() || str == "0" + sep) str = "0";
   }
-  FValueExt = StrToFloat(str, locale_);
+  // Next to the largest value, rounding to 18 digits can go past it.
+  Value shown = 0;
+  if (!TryStrToFloat(str, shown, locale_)) throw OverflowFault();
+  FValueExt = shown;
   FValueStr = std::move(str);
 
   std::string text;

@@ -114,7 +114,8 @@ class TDentakuDisplay {
   void InpDentakuKey(DKCode key);
   void VariableClear();
   // Store and show a value or a typed number text. May throw SilentAbort when the
-  // value is NaN ("Error." is then shown) and ConvertFault for an infinite value.
+  // value is NaN ("Error." is then shown) and OverflowFault for an infinite value or
+  // one that rounds past the largest value.
   void SetValueExt(Value v);
   void SetValueStr(std::string_view text);
   // Enters a value as if it had been typed.

@@ -144,7 +144,13 @@ void TDentakuDisplay::CancelTokenSelection() {
 }
 
 void TDentakuDisplay::FormulaKey(DKCode k) {
-  FormulaInput(k, true);
+  try {
+    FormulaInput(k, true);
+  } catch (...) {
+    // A fault may come after the tokens changed ("=" closes parentheses first).
+    if (!paintLocked_) InfixToFormulaEdit(StIn_);
+    throw;
+  }
 }
 
 void TDentakuDisplay::NewFormula() {

@@ -2,6 +2,7 @@
 // parentheses; function keys wrap the current operand. Also the evaluator that
 // the formula method shares.
 #include <cmath>
+#include <iterator>
 
 #include "Arithmetic.h"
 #include "DentakuDisplay.h"
@@ -142,19 +143,24 @@ Value TDentakuDisplay::EvalTokens(TokenList& list) {
   while (f < list.size() && list[f].tag != 3) ++f;
   if (f == list.size()) return EvalPostfix(ToPostfix(list), locale_);
   const DKCode code = StrToDKCode(Trim(list[f].text));
-  TokenList sub;
   size_t end = f + 1;
   int depth = 0;
   while (end < list.size()) {
     const std::string& t = list[end].text;
     if (t == "(") ++depth;
     if (t == ")") --depth;
-    sub.push_back(list[end++]);
+    ++end;
     if (depth == 0) break;
   }
+  // The argument moves out of the list rather than being copied: with functions nested
+  // hundreds deep (a function key held down) copies at every level cost each key the
+  // square of the depth in time and memory.
+  TokenList sub(std::make_move_iterator(list.begin() + f + 1),
+                std::make_move_iterator(list.begin() + end));
+  list.erase(list.begin() + f + 1, list.begin() + end);
+  list.shrink_to_fit();
   const Value v = CallFunction(code, EvalTokens(sub));
-  list.erase(list.begin() + f, list.begin() + end);
-  list.insert(list.begin() + f, Token{FormatGeneral(v, 18, locale_), 2});
+  list[f] = Token{FormatGeneral(v, 18, locale_), 2};
   return EvalTokens(list);
 }
 

@@ -168,6 +168,11 @@ void TDentakuDisplay::PasteFromClipboard() {
         first = false;
       }
     } catch (const SilentAbort&) {
+    } catch (...) {
+      // A pasted "=" may fault; the line still shows what was pasted.
+      lock.Release();
+      if (!paintLocked_) InfixToFormulaEdit(StIn_);
+      throw;
     }
     lock.Release();
     InpDentakuKey(0);

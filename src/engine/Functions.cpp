@@ -165,10 +165,13 @@ Value RadToAngleUnit(Value rad, TAngleUnit unit) {
 }
 
 Value DegToDMS(Value x, int precision, const NumberLocale& loc) {
-  if (std::fabs(x) > Pow10(precision) - 1) return x;
+  // A missing operand (NaN) stays missing rather than becoming a text to read back.
+  if (std::isnan(x) || std::fabs(x) > Pow10(precision) - 1) return x;
   // The digit layout has no room for a sign; a negative angle is the mirror image.
   if (x < 0) return -DegToDMS(-x, precision, loc);
   const Value a = StrToFloat(FormatGeneral(x, 15, loc), loc);
+  // Rounded to 15 digits an angle just below the limit reaches it: too large as well.
+  if (a > Pow10(precision) - 1) return x;
   Value degrees = std::trunc(a);
   const Value minutes = DecimalCalc(DecimalOp::Multiply, a - degrees, 60);
   Value m = std::trunc(minutes);

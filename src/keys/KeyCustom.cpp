@@ -476,8 +476,12 @@ QString TKeyCustomForm::SaveFileName() {
 }
 
 void TKeyCustomForm::done(int result) {
-  if (host_.ctx && host_.ctx->writeWindowPosition)
-    host_.ctx->writeWindowPosition(this, QStringLiteral("KeyCustomForm"));
+  try {
+    if (host_.ctx && host_.ctx->writeWindowPosition)
+      host_.ctx->writeWindowPosition(this, QStringLiteral("KeyCustomForm"));
+  } catch (const StoreWriteError&) {
+    // The main window reports a store it cannot write, once, when it closes.
+  }
   QDialog::done(result);
 }
 

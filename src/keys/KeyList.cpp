@@ -14,6 +14,7 @@
 
 #include "Colors.h"
 #include "DentakuDisplay.h"
+#include "IniStore.h"
 
 namespace kobarin {
 
@@ -332,8 +333,12 @@ void TKeyListForm::showEvent(QShowEvent* e) {
 }
 
 void TKeyListForm::closeEvent(QCloseEvent* e) {
-  if (host_.ctx && host_.ctx->writeWindowPosition)
-    host_.ctx->writeWindowPosition(this, QStringLiteral("KeyList"));
+  try {
+    if (host_.ctx && host_.ctx->writeWindowPosition)
+      host_.ctx->writeWindowPosition(this, QStringLiteral("KeyList"));
+  } catch (const StoreWriteError&) {
+    // The main window reports a store it cannot write, once, when it closes.
+  }
   e->accept();
 }
 

@@ -118,6 +118,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   int fd = mkstemp(tmp.data());
   if (fd < 0) return false;
   bool ok = true;
+  int err = 0;  // the first failure's errno, for the caller's message
   // Keep the permissions of the file being replaced; a new file gets the usual 0644 less umask.
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
@@ -132,24 +133,42 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   while (ok && left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
+    if (n <= 0) {
       ok = false;
-    else {
+      err = n < 0 ? errno : ENOSPC;
+    } else {
       p += n;
       left -= static_cast<std::size_t>(n);
     }
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmp.c_str());
+  if (ok && fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(tmp.c_str());
+    errno = err;
+  }
   return ok;
 }
 
 IniStore::IniStore(std::string path, bool autoFlush)
     : path_(std::move(path)), autoFlush_(autoFlush) {
   std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
+  if (!in) {
+    // Saving over a file that is there but could not be read would throw its settings away.
+    struct stat st;
+    unreadable_ = stat(path_.c_str(), &st) == 0;
+    return;
+  }
   in.seekg(0, std::ios::end);
   auto size = in.tellg();
   if (size <= 0) return;
@@ -157,6 +176,7 @@ IniStore::IniStore(std::string path, bool autoFlush)
   std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), kMaxFileSize);
   std::string bytes(n, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(n));
+  if (static_cast<std::size_t>(in.gcount()) < n) unreadable_ = true;
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   std::string text;
   if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
@@ -242,7 +262,8 @@ std::int32_t IniStore::ReadInteger(std::string_view section, std::string_view ke
     base = 16;
     s.remove_prefix(2);
   }
-  if (s.empty()) return def;
+  // One sign only: "--5" is no number (and "--9223372036854775808" cannot be negated).
+  if (s.empty() || s.front() == '-') return def;
   std::int64_t v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
   if (ec != std::errc() || p != s.data() + s.size()) return def;
@@ -344,11 +365,17 @@ std::string IniStore::Text() const {
 
 void IniStore::UpdateFile() {
   if (!dirty_) return;
+  if (unreadable_) throw StoreWriteError("cannot read " + path_ + ": left as it is");
   std::string text = Text();
   std::string bytes;
   switch (encoding_) {
     case Encoding::Utf8:
       bytes = std::move(text);
+      // A first line that begins like a byte-order mark would change how the file is read
+      // back; the blank line before it is dropped again on reading.
+      if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+          bytes.starts_with("\xFE\xFF"))
+        bytes.insert(0, "\r\n");
       break;
     case Encoding::Utf8Bom:
       bytes = "\xEF\xBB\xBF" + text;

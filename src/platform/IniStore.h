@@ -40,7 +40,8 @@ class IniStore {
   void WriteBool(std::string_view section, std::string_view key, bool value);
   void WriteBinaryStream(std::string_view section, std::string_view key,
                          const std::vector<std::uint8_t>& data);
-  // Writes the file out when something changed. Throws StoreWriteError on failure.
+  // Writes the file out when something changed. Throws StoreWriteError on failure, and
+  // for a file that exists but could not be read in full, which is never replaced.
   void UpdateFile();
 
   const std::string& FileName() const { return path_; }
@@ -71,12 +72,14 @@ class IniStore {
   std::string path_;
   bool autoFlush_;
   bool dirty_ = false;
+  bool unreadable_ = false;
   Encoding encoding_ = Encoding::Utf8;
   std::vector<Section> sections_;
 };
 
 // Writes `data` to `path` whole or not at all (temporary file in the same folder,
-// then rename). Returns false on any failure, leaving the old file untouched.
+// then rename). Returns false on any failure, with errno telling why, leaving the old
+// file untouched.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // ASCII case-insensitive equality.

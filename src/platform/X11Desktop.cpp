@@ -269,10 +269,44 @@ struct GlobalHotKeys::Impl {
   };
 
   Display* display = nullptr;
+  bool opened = false;  // the connection is tried once, with the first hot key
   Window root = 0;
   QSocketNotifier* notifier = nullptr;
   std::function<void()> readEvents;
   std::vector<Grab> grabs;
+
+  // Most users set no hot key: the connection and its notifier wait for the first one.
+  bool Open(GlobalHotKeys* owner) {
+    if (opened) return display != nullptr;
+    opened = true;
+    display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    root = DefaultRootWindow(display);
+    notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, owner);
+    readEvents = [this, owner] {
+      // Collect first: a receiver may change the registrations or delete us.
+      std::vector<int> fired;
+      while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MappingNotify) {
+          XRefreshKeyboardMapping(&event.xmapping);
+        } else if (event.type == KeyPress) {
+          unsigned mods = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask);
+          for (const auto& g : grabs)
+            if (g.mods == mods && std::count(g.codes.begin(), g.codes.end(), event.xkey.keycode))
+              fired.push_back(g.id);
+        }
+      }
+      QPointer<GlobalHotKeys> self(owner);
+      for (int id : fired) {
+        if (!self) return;
+        emit self->activated(id);
+      }
+    };
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [this] { readEvents(); });
+    return true;
+  }
 
   // A hot key must fire whatever the state of CapsLock and NumLock.
   std::vector<unsigned> LockVariants() const {
@@ -288,34 +322,7 @@ struct GlobalHotKeys::Impl {
   }
 };
 
-GlobalHotKeys::GlobalHotKeys(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {
-  d_->display = XOpenDisplay(nullptr);
-  if (!d_->display) return;
-  d_->root = DefaultRootWindow(d_->display);
-  d_->notifier = new QSocketNotifier(ConnectionNumber(d_->display), QSocketNotifier::Read, this);
-  d_->readEvents = [this] {
-    // Collect first: a receiver may change the registrations or delete us.
-    std::vector<int> fired;
-    while (XPending(d_->display) > 0) {
-      XEvent event;
-      XNextEvent(d_->display, &event);
-      if (event.type == MappingNotify) {
-        XRefreshKeyboardMapping(&event.xmapping);
-      } else if (event.type == KeyPress) {
-        unsigned mods = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask);
-        for (const auto& g : d_->grabs)
-          if (g.mods == mods && std::count(g.codes.begin(), g.codes.end(), event.xkey.keycode))
-            fired.push_back(g.id);
-      }
-    }
-    QPointer<GlobalHotKeys> self(this);
-    for (int id : fired) {
-      if (!self) return;
-      emit activated(id);
-    }
-  };
-  connect(d_->notifier, &QSocketNotifier::activated, this, [this] { d_->readEvents(); });
-}
+GlobalHotKeys::GlobalHotKeys(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
 
 GlobalHotKeys::~GlobalHotKeys() {
   if (!d_->display) return;
@@ -325,7 +332,7 @@ GlobalHotKeys::~GlobalHotKeys() {
 }
 
 bool GlobalHotKeys::Register(int id, ShortCut sc) {
-  if (!d_->display || (sc & 0xFF) == 0) return false;
+  if ((sc & 0xFF) == 0 || !d_->Open(this)) return false;
   for (auto it = d_->grabs.begin(); it != d_->grabs.end(); ++it)
     if (it->id == id) {
       WithoutErrors(d_->display, [&] { d_->Ungrab(*it); });

@@ -312,7 +312,11 @@ void TConversionForm::SaveSettings() {
 void TConversionForm::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
-    if (ctx_.writeWindowPosition) ctx_.writeWindowPosition(this, QStringLiteral("ConversionForm"));
+    try {
+      if (ctx_.writeWindowPosition)
+        ctx_.writeWindowPosition(this, QStringLiteral("ConversionForm"));
+    } catch (const StoreWriteError&) {
+    }
     SaveSettings();
     emit windowClosed();
   }

@@ -641,14 +641,13 @@ void TDateTimeCalcForm::resizeEvent(QResizeEvent* e) {
 }
 
 void TDateTimeCalcForm::closeEvent(QCloseEvent* e) {
-  if (ctx_.writeWindowPosition) ctx_.writeWindowPosition(this, QStringLiteral("DateTimeCalcForm"));
-  if (ctx_.store) {
-    try {
+  try {
+    if (ctx_.writeWindowPosition)
+      ctx_.writeWindowPosition(this, QStringLiteral("DateTimeCalcForm"));
+    if (ctx_.store)
       ctx_.store->WriteInteger("DateTimeCalc", "PageControlTabIndex", pages_->currentIndex());
-    } catch (const StoreWriteError& err) {
-      QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                           QString::fromUtf8(err.what()));
-    }
+  } catch (const StoreWriteError&) {
+    // The main window reports a store it cannot write, once, when it closes.
   }
   e->accept();
   // Started to show this tool alone: closing it ends the program.

@@ -254,7 +254,11 @@ void TLoanForm::showEvent(QShowEvent* e) {
 }
 
 void TLoanForm::closeEvent(QCloseEvent* e) {
-  if (ctx_.writeWindowPosition) ctx_.writeWindowPosition(this, QStringLiteral("LoanForm"));
+  try {
+    if (ctx_.writeWindowPosition) ctx_.writeWindowPosition(this, QStringLiteral("LoanForm"));
+  } catch (const StoreWriteError&) {
+    // The main window reports a store it cannot write, once, when it closes.
+  }
   e->accept();
   // Started alone, the main window has no size: the program ends with this window.
   QPointer<QWidget> main = ctx_.owner;

@@ -404,8 +404,11 @@ void TTrigonometricForm::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
     SaveSettings();
-    if (ctx_.writeWindowPosition)
-      ctx_.writeWindowPosition(this, QStringLiteral("TrigonometricForm"));
+    try {
+      if (ctx_.writeWindowPosition)
+        ctx_.writeWindowPosition(this, QStringLiteral("TrigonometricForm"));
+    } catch (const StoreWriteError&) {
+    }
     emit windowClosed();
   }
   event->accept();

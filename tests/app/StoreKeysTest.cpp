@@ -107,6 +107,49 @@ class StoreKeysTest : public QObject {
     QVERIFY(ReadAll(p).find("garbage") != std::string::npos);  // nothing is thrown away
   }
 
+  void integerTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");  // -7: the default, the text is no number
+    QTest::newRow("decimal") << "12" << 12;
+    QTest::newRow("signs") << "-12" << -12;
+    QTest::newRow("plus") << "+12" << 12;
+    QTest::newRow("hexadecimal") << "$1F" << 31;
+    QTest::newRow("0x") << "0x1f" << 31;
+    QTest::newRow("bit pattern") << "$FF000005" << int(0xFF000005);
+    QTest::newRow("two signs") << "--5" << -7;
+    QTest::newRow("two signs, no negation") << "--9223372036854775808" << -7;
+    QTest::newRow("sign after $") << "$-5" << -7;
+    QTest::newRow("beyond 32 bits") << "2147483648" << -7;
+    QTest::newRow("blank") << "" << -7;
+  }
+  void integerTexts() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    const std::string p = path("integers.ini");
+    WriteAll(p, "[Option]\nN=" + text.toStdString() + "\n");
+    QCOMPARE(IniStore(p).ReadInteger("Option", "N", -7), value);
+  }
+
+  void junkFirstLineSurvivesSaving() {
+    // Blank lines are dropped on reading, so junk bytes that look like a byte-order mark
+    // would start the saved file; the store must still read it back as it was.
+    for (const char* mark : {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"}) {
+      const std::string p = path("mark.ini");
+      WriteAll(p, std::string("\r\n\r\n") + mark + "junk\r\n[Option]\r\nSeparator=2\r\n");
+      {
+        IniStore s(p);
+        QCOMPARE(s.FileEncoding(), IniStore::Encoding::Utf8);
+        s.WriteInteger("Option", "AngleUnit", 3);
+        s.UpdateFile();
+      }
+      IniStore again(p);
+      QCOMPARE(again.FileEncoding(), IniStore::Encoding::Utf8);
+      QCOMPARE(again.ReadInteger("Option", "Separator", 1), 2);
+      QCOMPARE(again.ReadInteger("Option", "AngleUnit", 1), 3);
+      QVERIFY(ReadAll(p).find(std::string(mark) + "junk") != std::string::npos);
+    }
+  }
+
   void hugeFile() {
     const std::string p = path("huge.ini");
     std::string text = "[Option]\nSeparator=2\n[Junk]\n";

@@ -45,8 +45,9 @@ def main():
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             display = ":" + f.readline().strip()
-        env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+        env = dict(os.environ, LANG="ja_JP.UTF-8", DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        env.pop("LC_ALL", None)
         env.pop("KOBARIN_KEYBOARD", None)
         env.pop("WAYLAND_DISPLAY", None)
 

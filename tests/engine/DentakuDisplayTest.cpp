@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "DentakuDisplay.h"
@@ -199,6 +200,16 @@ TEST_F(Dentaku, NaNShowsErrorAndAbandonsTheKey) {
   EXPECT_EQ(calc.ValueExt(), 7);  // nothing was stored
   calc.InpValue(NaNValue());      // the host's entry swallows the abort
   EXPECT_EQ(calc.Caption(), "Error.");
+}
+
+TEST_F(Dentaku, ValuesRoundingPastTheLargestOverflow) {
+  // Its 18 digits round up beyond the largest value: an overflow like any other.
+  Keys("7");
+  EXPECT_THROW(calc.SetValueExt(std::numeric_limits<Value>::max()), OverflowFault);
+  EXPECT_EQ(calc.ValueExt(), 7);
+  EXPECT_THROW(calc.InpValue(-std::numeric_limits<Value>::max()), OverflowFault);
+  calc.SetValueExt(1e4932L);
+  EXPECT_EQ(calc.Caption(), "1E4932");
 }
 
 TEST_F(Dentaku, VariableClearKeepsMemoryClearsGrandTotal) {

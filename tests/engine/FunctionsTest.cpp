@@ -216,7 +216,11 @@ TEST(DMSTest, DegreesMinutesSeconds) {
   // Too large for the layout: unchanged.
   EXPECT_EQ(DegToDMS(1e15L, 15), 1e15L);
   EXPECT_EQ(DMSToDeg(1e15L, 15), 1e15L);
+  EXPECT_EQ(DegToDMS(999999999999999999.0L, 18), 999999999999999999.0L);  // 1E18 in 15 digits
   EXPECT_EQ(DegToDMS(123456789.5L, 15), 123456789.3L);
+  // A missing operand stays missing both ways.
+  EXPECT_TRUE(std::isnan(DegToDMS(NaNValue(), 15)));
+  EXPECT_TRUE(std::isnan(DMSToDeg(NaNValue(), 15)));
   // The locale's separator changes the texts, not the values.
   const NumberLocale comma{",", "."};
   EXPECT_EQ(DegToDMS(1.2345L, 15, comma), 1.14042L);

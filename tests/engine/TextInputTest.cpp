@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "DentakuDisplay.h"
 #include "Faults.h"
@@ -224,4 +225,55 @@ TEST(TextInput, EnglishTokensPasteLikeJapanese) {
     EXPECT_EQ(english.first, formula) << clip;
     EXPECT_EQ(english.second, japanese.second) << clip;
   }
+}
+
+// A fault in the middle of a formula leaves the line showing the formula as it now stands.
+TEST(TextInput, FormulaLineAfterAFault) {
+  struct Case {
+    const char* keys;
+    const char* paste;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"( 1 + =", "", "(1+)"},  // "=" closed the parenthesis before the fault
+      {"", "E1=", "E1"},
+      {"", "DMS=", "DegToDMS"},  // a function without its operand
+  };
+  for (const Case& c : cases) {
+    ClipHost host;
+    TDentakuDisplay d(&host);
+    d.CalcOrder = TCalcOrder::clFormula;
+    d.VariableClear();
+    const auto run = [&] {
+      std::istringstream in(c.keys);
+      std::string name;
+      while (in >> name) d.InpDentakuKey(d.StrToDKCode(name));
+      if (*c.paste) {
+        host.SetClipboardText(c.paste);
+        d.PasteFromClipboard();
+      }
+    };
+    EXPECT_THROW(run(), SyntaxFault) << c.keys << c.paste;
+    EXPECT_EQ(d.Formula().text, c.line) << c.keys << c.paste;
+  }
+}
+
+// The options dialog changes the method and clears: the old formula line goes, and with it
+// its selection, which the copy command would otherwise take for the display.
+TEST(TextInput, ChangeOfMethodEmptiesTheFormulaLine) {
+  ClipHost host;
+  TDentakuDisplay d(&host);
+  d.CalcOrder = TCalcOrder::clFormula;
+  d.VariableClear();
+  for (const char* k : {"1", "+", "2"}) d.InpDentakuKey(d.StrToDKCode(k));
+  d.SelectAll();
+  d.CalcOrder = TCalcOrder::Common;
+  d.VariableClear();
+  EXPECT_EQ(d.Formula().text, "");
+  d.CopyToClipboard("NoFormat");
+  EXPECT_EQ(host.clip, "0.");
+  d.CalcOrder = TCalcOrder::clFormula;
+  d.VariableClear();
+  EXPECT_EQ(d.Formula().text, "");
+  EXPECT_EQ(d.Formula().selLength, 0);
 }

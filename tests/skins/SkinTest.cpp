@@ -214,6 +214,14 @@ void SkinTest::buttonLine_data() {
                             << "10, 20, 3.5, 40" << bad << 0 << QRect();
   QTest::newRow("too large") << "DK_Back"
                              << "1, 2, 3, 99999999999" << bad << 0 << QRect();
+  // The rectangle's last column and row must be integers too.
+  QTest::newRow("edge at the limit")
+      << "DK_Back"
+      << "2147483637, 0, 10, 10" << made << 0x30 << QRect(2147483637, 0, 10, 10);
+  QTest::newRow("edge past the limit") << "DK_Back"
+                                       << "2147483647, 0, 10, 10" << bad << 0 << QRect();
+  QTest::newRow("edge below the limit") << "DK_Back"
+                                        << "0, -2147483648, 5, -1" << bad << 0 << QRect();
   QTest::newRow("bad name, bad number") << "DK_Nonsense"
                                         << "a,b,c,d" << none << 0 << QRect();
 }
@@ -326,6 +334,14 @@ void SkinTest::defaults() {
   QVERIFY(!t.MemoryFont.Italic && t.MemoryFont.Bold);
   QCOMPARE(SkinQFont(t.ValueFont).pointSize(), 11);
   QCOMPARE(SkinQFont(t.MemoryFont).pixelSize(), 9);
+
+  // A label rectangle whose edge is past the integer range keeps the default.
+  Fixture h;
+  h.Picture("default.bmp", kGreen);
+  h.Write("skin.ini", "[Display]\nLeft=2147483647\nWidth=10\n[Memory]\nTop=5\n");
+  const TSkinData u = h.Load();
+  QCOMPARE(u.ValueRect, QRect(0, 10, 140, 26));
+  QCOMPARE(u.MemoryRect, QRect(0, 5, 140, 26));
 }
 
 void SkinTest::loadFailures_data() {

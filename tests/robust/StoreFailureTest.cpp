@@ -1,0 +1,190 @@
+// A settings store that cannot be saved: a read-only folder, a full disk, a file that
+// cannot be read. The save fails with the reason, the old file stays exactly as it was,
+// no temporary file is left, and once the cause is gone the next save writes everything.
+// Each case runs in a child process of its own: mounts stay private to it, and a case
+// that needs an ordinary user drops root there.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "IniStore.h"
+
+namespace {
+
+using namespace kobarin;
+namespace fs = std::filesystem;
+
+const char kOld[] = "; kept by hand\r\n[Option]\r\nSeparator=2\r\n";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+bool WriteAll(const fs::path& p, const std::string& s) {
+  std::ofstream out(p, std::ios::binary);
+  out << s;
+  return static_cast<bool>(out.flush());
+}
+
+// Mounts made from here on are seen by this process alone.
+bool PrivateMounts() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+struct Condition {
+  const char* name;
+  // Before the old file is written; "" or why the case cannot run here.
+  std::string (*prepare)(const fs::path& dir);
+  // Makes saving fail, and lets it work again.
+  bool (*impose)(const fs::path& dir, const fs::path& file);
+  bool (*lift)(const fs::path& dir, const fs::path& file);
+  bool sameStoreRecovers;  // false: the store must be opened anew once the cause is gone
+};
+
+const Condition kConditions[] = {
+    {"ReadOnlyFolder",
+     [](const fs::path& dir) -> std::string {
+       if (geteuid() != 0) return {};
+       if (!PrivateMounts() || mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0)
+         return "mounting is not permitted";
+       return {};
+     },
+     [](const fs::path& dir, const fs::path&) {
+       if (geteuid() != 0) return chmod(dir.c_str(), 0500) == 0;
+       return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+     },
+     [](const fs::path& dir, const fs::path&) {
+       if (geteuid() != 0) return chmod(dir.c_str(), 0700) == 0;
+       return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr) == 0;
+     },
+     true},
+    {"FullDisk",
+     [](const fs::path& dir) -> std::string {
+       if (geteuid() != 0 || !PrivateMounts() ||
+           mount("none", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+         return "mounting is not permitted";
+       return {};
+     },
+     [](const fs::path& dir, const fs::path&) {
+       std::ofstream fill(dir / "fill", std::ios::binary);
+       const std::string block(4096, 'x');
+       while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+              fill.flush()) {
+       }
+       return true;
+     },
+     [](const fs::path& dir, const fs::path&) { return fs::remove(dir / "fill"); }, true},
+    {"UnreadableFile",
+     [](const fs::path& dir) -> std::string {
+       // Root reads every file: the case runs as an ordinary user.
+       if (geteuid() == 0 &&
+           (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+         return "cannot run as an ordinary user";
+       return {};
+     },
+     [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0) == 0; },
+     [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0600) == 0; }, false},
+};
+
+// The case itself, in the child: "" when all is well, else what went wrong.
+std::string RunCase(const Condition& c, const fs::path& dir) {
+  const fs::path file = dir / "kobarin.ini";
+  if (!WriteAll(file, kOld)) return "cannot write the old file";
+  if (!c.impose(dir, file)) return std::string("cannot impose the condition: ") + strerror(errno);
+  auto leftovers = [&] {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "kobarin.ini" && e.path().filename() != "fill") return true;
+    return false;
+  };
+
+  IniStore atClose(file.string());
+  IniStore through(file.string(), true);
+  std::string why;
+  for (IniStore* s : {&atClose, &through}) {
+    const char* mode = s->AutoFlush() ? "written at every change" : "written at close";
+    try {
+      s->WriteInteger("Option", "Separator", 0);
+      s->UpdateFile();
+      return std::string(mode) + ": the save did not fail";
+    } catch (const StoreWriteError& e) {
+      why = e.what();
+    }
+    if (s->ReadInteger("Option", "Separator", 1) != 0) return std::string(mode) + ": value lost";
+    if (!c.lift(dir, file)) return "cannot lift the condition";
+    if (ReadAll(file) != kOld) return std::string(mode) + ": the old file was changed";
+    if (leftovers()) return std::string(mode) + ": a temporary file was left";
+    if (!c.impose(dir, file)) return "cannot impose the condition again";
+  }
+  if (why.find(file.string()) == std::string::npos) return "the error names no file: " + why;
+  if (why.find("Success") != std::string::npos) return "the error gives no reason: " + why;
+
+  if (!c.lift(dir, file)) return "cannot lift the condition";
+  IniStore reopened(file.string(), true);
+  IniStore& s = c.sameStoreRecovers ? through : reopened;
+  try {
+    if (&s == &reopened) s.WriteInteger("Option", "Separator", 0);
+    s.UpdateFile();
+  } catch (const StoreWriteError& e) {
+    return std::string("the save after the cause was gone failed: ") + e.what();
+  }
+  IniStore back(file.string());
+  if (back.ReadInteger("Option", "Separator", 1) != 0) return "the value was not saved later";
+  if (ReadAll(file).find("; kept by hand") == std::string::npos) return "a comment was lost";
+  return {};
+}
+
+void PrintTo(const Condition& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoreFailure : public testing::TestWithParam<Condition> {};
+
+TEST_P(StoreFailure, OldFileStaysAndNothingIsLost) {
+  const Condition& c = GetParam();
+  char tmpl[] = "/tmp/kobarin-fail-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  int pipeFd[2];
+  ASSERT_EQ(pipe(pipeFd), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipeFd[0]);
+    std::string skip = c.prepare(dir);
+    std::string out = skip.empty() ? RunCase(c, dir) : "SKIP " + skip;
+    (void)!write(pipeFd[1], out.data(), out.size());
+    _exit(0);
+  }
+  close(pipeFd[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(n));
+  close(pipeFd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::error_code ec;
+  fs::permissions(dir, fs::perms::owner_all, ec);
+  fs::remove_all(dir, ec);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case crashed";
+  if (out.rfind("SKIP ", 0) == 0) GTEST_SKIP() << out.substr(5);
+  EXPECT_EQ(out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, StoreFailure, testing::ValuesIn(kConditions),
+                         [](const testing::TestParamInfo<Condition>& i) { return i.param.name; });
+
+}  // namespace
