@@ -1,0 +1,106 @@
+// The settings store: any file is read, every entry it holds is read back in every way the
+// program reads settings, then one setting is written and the file saved and read again.
+// The written setting must come back, and every other one must read as before.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FuzzFiles.h"
+#include "FuzzInput.h"
+#include "IniStore.h"
+
+using namespace kobarin;
+using namespace kobarin::fuzz;
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// Section and key names that appear in the bytes, found the simple way.
+std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> names;
+  std::string section;
+  while (!text.empty() && names.size() < 64) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.front() == '[') {
+      section = std::string(Trim(line.substr(1, line.find(']') - 1)));
+    } else if (const size_t eq = line.find('='); eq != std::string_view::npos) {
+      names.emplace_back(section, std::string(Trim(line.substr(0, eq))));
+    }
+  }
+  return names;
+}
+
+// Everything a setting reads as.
+std::string Readings(const IniStore& store, const std::string& section, const std::string& key) {
+  std::string r = store.ValueExists(section, key) ? "1" : "0";
+  r += store.ReadString(section, key, "\x01") + '\x02';
+  r += std::to_string(store.ReadInteger(section, key, -7)) + '\x02';
+  r += store.ReadBool(section, key, true) ? '1' : '0';
+  const auto bytes = store.ReadBinaryStream(section, key);
+  r.append(bytes.begin(), bytes.end());
+  return r;
+}
+
+bool ValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = s[i];
+    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (int k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ByteReader in(data, size);
+  // The setting the program writes: one of its own names, and any value.
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"Option", "CopyFormat"}, {"", "CustomKey"}, {"Memory", "Memory"}, {"Position", "Left"}};
+  const auto& [section, key] = in.Pick(kNames);
+  const std::string value = in.Text();
+  const std::string file = in.Rest();
+
+  const std::string path = ScratchDir() + "/kobarin.ini";
+  WriteScratchFile(path, file);
+  std::vector<std::pair<std::string, std::string>> names = NamesIn(file);
+  for (const auto& n : kNames) names.emplace_back(n.first, n.second);
+  std::vector<std::string> before;
+  IniStore::Encoding encoding;
+  {
+    IniStore store(path);
+    encoding = store.FileEncoding();
+    for (const auto& [s, k] : names) before.push_back(Readings(store, s, k));
+    store.WriteString(section, key, value);
+    store.UpdateFile();
+  }
+  IniStore again(path);
+  if (again.FileEncoding() != encoding) Fail("the store changed its encoding when saved");
+  // Line breaks become blanks, and blanks around a value are not kept.
+  std::string expected = value;
+  for (char& c : expected)
+    if (c == '\r' || c == '\n') c = ' ';
+  expected = std::string(Trim(expected));
+  const bool utf16 =
+      encoding == IniStore::Encoding::Utf16LE || encoding == IniStore::Encoding::Utf16BE;
+  if ((!utf16 || ValidUtf8(expected)) && again.ReadString(section, key, "") != expected)
+    Fail(std::string("the setting [") + section + "] " + key + " did not come back");
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto& [s, k] = names[i];
+    if (SameText(s, section) && SameText(k, key)) continue;
+    if (Readings(again, s, k) != before[i]) Fail("the setting [" + s + "] " + k + " changed");
+  }
+  return 0;
+}

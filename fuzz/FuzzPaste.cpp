@@ -1,0 +1,75 @@
+// Pasted text: the clean-up of clipboard text, the tokenizer of formula text, and paste
+// followed by "=" in each input method.
+#include <cstdint>
+
+#include "FuzzCommon.h"
+
+using namespace kobarin;
+using namespace kobarin::fuzz;
+
+namespace {
+
+// Well-formed UTF-8, counting its characters.
+bool Utf8Length(std::string_view s, size_t& chars) {
+  chars = 0;
+  for (size_t i = 0; i < s.size(); ++chars) {
+    const unsigned char c = s[i];
+    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (int k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+char Fold(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The position after `name` found in `text` from `from` (letters in any case), or npos.
+size_t FindFolded(std::string_view text, std::string_view name, size_t from) {
+  for (size_t i = from; i + name.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < name.size() && Fold(text[i + k]) == Fold(name[k])) ++k;
+    if (k == name.size()) return i + k;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ByteReader in(data, size);
+  FuzzHost host;
+  TDentakuDisplay& calc = FreshCalculator(host, in.Bool());
+  calc.SetLocale(PickLocale(in));
+  calc.SetPrecision(in.Range(2, 18));
+  calc.SetSeparator(static_cast<TSeparator>(in.Range(0, 2)));
+  calc.CalcOrder = static_cast<TCalcOrder>(in.Range(0, 2));
+  calc.VariableClear();
+  const std::string clip = in.Rest();
+
+  const std::string text = PasteText(clip);
+  size_t chars = 0;
+  if (!Utf8Length(text, chars) || chars > 1000) Fail("PasteText gave malformed or long text");
+  if (PasteText(text) != text) Fail("PasteText changes its own result");
+
+  TokenList tokens;
+  calc.TextToStIn(text, tokens);
+  size_t at = 0;
+  for (const Token& t : tokens) {
+    const DKCode code = calc.StrToDKCode(t.text);
+    if (code == 0 || t.tag != KeyClass(code)) Fail("TextToStIn made the token " + t.text);
+    at = FindFolded(text, t.text, at);
+    if (at == std::string_view::npos) Fail("the token " + t.text + " is not in the text in order");
+  }
+
+  host.SetClipboardText(clip);
+  Guarded(calc, "paste", [&] { calc.PasteFromClipboard(); });
+  CheckDisplay(calc, "paste");
+  CheckFormulaLine(calc, "paste");
+  Guarded(calc, "= after paste", [&] { calc.InpDentakuKey(dk::Equal); });
+  CheckDisplay(calc, "= after paste");
+  return 0;
+}
