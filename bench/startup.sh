@@ -34,6 +34,9 @@
 # from a private copy (with a link to the build's resources) whose settings are removed
 # before every run; an installed one keeps them under the fresh XDG_CONFIG_HOME.
 #
+# procs: the processes of the run after the start, the program and what it or the bus
+# started for it (the accessibility registry, for instance).
+#
 # Needs: Xvfb, cc + libX11 headers (libx11-dev), dbus-daemon and dbus-send for the bus.
 # Only processes started here are ended: each program runs in a session of its own,
 # the bus (and what it activated) in another, and the Xvfb is stopped by its pid.
@@ -83,9 +86,8 @@ done
 [[ "$N" =~ ^[1-9][0-9]*$ ]] || die "-n wants a positive number"
 BUILD=$(cd "$BUILD" 2>/dev/null && pwd) || die "no build folder $BUILD"
 command -v Xvfb >/dev/null || die "needs Xvfb (apt-get install xvfb)"
-if [ "$BUS" = 1 ]; then
-  command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null ||
-    die "needs dbus-daemon and dbus-send (or --no-bus)"
+if [ "$BUS" = 1 ] && ! { command -v dbus-daemon && command -v dbus-send; } >/dev/null; then
+  die "needs dbus-daemon and dbus-send (or --no-bus)"
 fi
 
 WORK=$(mktemp -d /tmp/kobarin-startup.XXXXXX) || die "mktemp failed"
@@ -94,7 +96,9 @@ XVFB_PID=""
 # ------------------------------------------------------------------ helper --
 HELPER="$BUILD/bench/startup_mapwait"
 if [ ! -x "$HELPER" ] || [ "$here/startup_mapwait.c" -nt "$HELPER" ]; then
-  mkdir -p "$BUILD/bench" 2>/dev/null && [ -w "$BUILD/bench" ] || HELPER="$WORK/startup_mapwait"
+  if ! mkdir -p "$BUILD/bench" 2>/dev/null || [ ! -w "$BUILD/bench" ]; then
+    HELPER="$WORK/startup_mapwait"
+  fi
   ${CC:-cc} -O2 -o "$HELPER" "$here/startup_mapwait.c" -lX11 2>"$WORK/helper.log" ||
     die "cannot build the helper (cc, libx11-dev?): $(head -3 "$WORK/helper.log")"
 fi
@@ -113,16 +117,17 @@ session_pids() {
   done
 }
 end_session() {
-  local sid=$1 pids i
-  pids=$(session_pids "$sid")
-  [ -z "$pids" ] && return 0
-  kill -TERM $pids 2>/dev/null
+  local sid=$1 i
+  local -a pids
+  mapfile -t pids < <(session_pids "$sid")
+  [ ${#pids[@]} -eq 0 ] && return 0
+  kill -TERM "${pids[@]}" 2>/dev/null
   for i in $(seq 40); do
     sleep 0.05
-    pids=$(session_pids "$sid")
-    [ -z "$pids" ] && return 0
+    mapfile -t pids < <(session_pids "$sid")
+    [ ${#pids[@]} -eq 0 ] && return 0
   done
-  kill -KILL $pids 2>/dev/null
+  kill -KILL "${pids[@]}" 2>/dev/null
 }
 cleanup() {
   [ -n "${RUN_SIDS:-}" ] && for s in $RUN_SIDS; do end_session "$s"; done
@@ -289,7 +294,8 @@ one_run() {
       ok=1
       if [ -n "$SHOTS" ] && [ "$timed" = 1 ] && [ "$run" = "$N" ] && command -v import >/dev/null; then
         mkdir -p "$SHOTS"
-        DISPLAY=$DISP import -window root "$SHOTS/$(printf '%s' "${NAMES[$idx]}" | tr -c 'A-Za-z0-9._-' _).png"
+        DISPLAY=$DISP import -window root \
+          "$SHOTS/$(printf '%s' "${NAMES[$idx]}" | tr -c 'A-Za-z0-9._-' _).png"
       fi
     fi
   fi
@@ -324,7 +330,7 @@ median() {
     if (NR % 2) printf "%.1f", a[(NR + 1) / 2]; else printf "%.1f", (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 width=16
-for n in "${NAMES[@]}"; do [ ${#n} -gt $width ] && width=${#n}; done
+for n in "${NAMES[@]}"; do [ ${#n} -gt "$width" ] && width=${#n}; done
 printf "%-${width}s %6s %8s %9s %8s %8s %8s %5s\n" program runs min_ms median_ms max_ms \
   RSS_MiB PSS_MiB procs
 empty_med=""
@@ -332,15 +338,14 @@ kob_med=""
 for i in "${!CMDS[@]}"; do
   f="$WORK/res.$i"
   okn=$(awk '$1 == 1' "$f" | wc -l)
-  min=$(awk '$1 == 1 { print $2 }' "$f" | sort -g | head -1)
-  max=$(awk '$1 == 1 { print $2 }' "$f" | sort -g | tail -1)
+  min=$(awk '$1 == 1 { print $2 }' "$f" | sort -g | head -1 | awk '{ printf "%.1f", $1 }')
+  max=$(awk '$1 == 1 { print $2 }' "$f" | sort -g | tail -1 | awk '{ printf "%.1f", $1 }')
   med=$(awk '$1 == 1 { print $2 }' "$f" | median)
   rss=$(awk '$1 == 1 { print $3 }' "$f" | median)
   pss=$(awk '$1 == 1 && $4 != "-" { print $4 }' "$f" | median)
   procs=$(awk '$1 == 1 { print $5 }' "$f" | sort -g | tail -1)
-  printf "%-${width}s %6s %8s %9s %8s %8s %8s %5s\n" "${NAMES[$i]}" "$okn/$N" \
-    "$([ -n "$min" ] && printf %.1f "$min" || echo -)" "$med" \
-    "$([ -n "$max" ] && printf %.1f "$max" || echo -)" "$rss" "$pss" "${procs:--}"
+  printf "%-${width}s %6s %8s %9s %8s %8s %8s %5s\n" "${NAMES[$i]}" "$okn/$N" "${min:--}" \
+    "$med" "${max:--}" "$rss" "$pss" "${procs:--}"
   [ "${NAMES[$i]}" = "empty Qt window" ] && empty_med=$med
   [ "${NAMES[$i]}" = kobarin ] && kob_med=$med
 done

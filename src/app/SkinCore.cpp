@@ -124,12 +124,13 @@ TSkinFontInfo ReadFontInfo(const TSkinIni& ini, const QString& section) {
   return f;
 }
 
-// QRect keeps x + width - 1 and gives the width back as a difference; both must fit an int.
+// QRect works out x + width (then - 1) and gives the width back as a difference; all must fit
+// an int.
 bool MakeRect(qint64 x, qint64 y, qint64 width, qint64 height, QRect& out) {
   const auto fits = [](qint64 v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
   };
-  if (!fits(x + width - 1) || !fits(y + height - 1) || !fits(width - 1) || !fits(height - 1))
+  if (!fits(x + width) || !fits(y + height) || !fits(width - 1) || !fits(height - 1))
     return false;
   out = QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
               static_cast<int>(height));

@@ -9,6 +9,7 @@
 #include "DesktopServices.h"
 #include "IniStore.h"
 #include "KobarinAbout.h"
+#include "KobarinLayout.h"
 #include "KobarinMain.h"
 #include "Paths.h"
 #include "SingleInstance.h"
@@ -30,8 +31,9 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(true);
   // Every size of the icon goes to the X server as each window is made, a good part of the
   // start: the calculator's window is mapped first and takes the icon a moment later. The
-  // tray icon cannot wait.
-  const bool iconFirst = store->ReadBool("Option", "TaskTray", false);
+  // tray icon cannot wait, nor a skin, which gives the window the icon it finds.
+  const bool iconFirst =
+      store->ReadBool("Option", "TaskTray", false) || DentakuStyleFromStore(*store) == 4;
   if (iconFirst) app.setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kobarin_calc.kobarin"));
 

@@ -338,7 +338,7 @@ void SkinTest::defaults() {
   // A label rectangle whose edge is past the integer range keeps the default.
   Fixture h;
   h.Picture("default.bmp", kGreen);
-  h.Write("skin.ini", "[Display]\nLeft=2147483647\nWidth=10\n[Memory]\nTop=5\n");
+  h.Write("skin.ini", "[Display]\nLeft=2147483647\nWidth=1\n[Memory]\nTop=5\n");
   const TSkinData u = h.Load();
   QCOMPARE(u.ValueRect, QRect(0, 10, 140, 26));
   QCOMPARE(u.MemoryRect, QRect(0, 5, 140, 26));
