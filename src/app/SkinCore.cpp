@@ -130,8 +130,7 @@ bool MakeRect(qint64 x, qint64 y, qint64 width, qint64 height, QRect& out) {
   const auto fits = [](qint64 v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
   };
-  if (!fits(x + width) || !fits(y + height) || !fits(width - 1) || !fits(height - 1))
-    return false;
+  if (!fits(x + width) || !fits(y + height) || !fits(width - 1) || !fits(height - 1)) return false;
   out = QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
               static_cast<int>(height));
   return true;
