@@ -5,7 +5,7 @@ target_sources(kobarin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Help.cpp
 )
 set(KOBARIN_ICON_PNGS)
-foreach(size 16 22 24 32 48 64 128 256)
+foreach(size 16 22 24 32 48 64)
   list(APPEND KOBARIN_ICON_PNGS ${PROJECT_SOURCE_DIR}/resources/icons/kobarin-${size}.png)
 endforeach()
 qt_add_resources(kobarin_app kobarin_icons

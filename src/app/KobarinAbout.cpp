@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -14,10 +15,17 @@
 
 namespace kobarin {
 
+// Every size given here goes to the X server with each window, so sizes above what a title
+// bar, task bar or tray uses are left out. The format is named so that no image plugin is
+// loaded to guess it.
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-    icon.addFile(QStringLiteral(":/kobarin/icons/kobarin-%1.png").arg(size), QSize(size, size));
+  for (int size : {16, 22, 24, 32, 48, 64}) {
+    QImageReader reader(QStringLiteral(":/kobarin/icons/kobarin-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
   return icon;
 }
 

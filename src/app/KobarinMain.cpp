@@ -140,16 +140,20 @@ QFont FontFromStore(const IniStore& s, const char* prefix, const QString& defNam
 
 // The Japanese UI fonts of Windows come first: a store shared with that desktop
 // keeps its look where they are installed. Of the Linux ones, the IPA fonts are
-// lighter to load than the large CJK collections.
-QString UiFontFamily() {
-  static const QString family = [] {
-    for (const char* name :
-         {"Yu Gothic UI", "Meiryo UI", "MS UI Gothic", "IPAPGothic", "IPAexGothic", "IPAGothic",
-          "Noto Sans CJK JP", "Noto Sans JP", "TakaoPGothic", "VL PGothic", "Droid Sans Japanese"})
+// lighter to load than the large CJK collections. The English interface has no use for
+// them (a few megabytes of font resident): it takes the Latin default, and the odd
+// Japanese character falls back to a font that has it.
+QString UiFontFamily(bool english) {
+  static const char* const windows[] = {"Yu Gothic UI", "Meiryo UI", "MS UI Gothic"};
+  static const char* const others[] = {"IPAPGothic",       "IPAexGothic",        "IPAGothic",
+                                       "Noto Sans CJK JP", "Noto Sans JP",       "TakaoPGothic",
+                                       "VL PGothic",       "Droid Sans Japanese"};
+  for (const char* name : windows)
+    if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+  if (!english)
+    for (const char* name : others)
       if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
-    return QStringLiteral("Tahoma");
-  }();
-  return family;
+  return QStringLiteral("Tahoma");
 }
 
 bool Flush(IniStore& store) {
@@ -246,7 +250,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setFocusPolicy(Qt::StrongFocus);
   QFont ui = font();
-  ui.setFamily(UiFontFamily());
+  ui.setFamily(UiFontFamily(english_));
   setFont(ui);
 
   dentaku_ = std::make_unique<TDentakuDisplay>();
