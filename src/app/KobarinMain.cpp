@@ -148,11 +148,16 @@ QString UiFontFamily(bool english) {
   static const char* const others[] = {"IPAPGothic",       "IPAexGothic",        "IPAGothic",
                                        "Noto Sans CJK JP", "Noto Sans JP",       "TakaoPGothic",
                                        "VL PGothic",       "Droid Sans Japanese"};
+  // One look at the list: asking for each name costs a font substitution per missing name.
+  const QStringList installed = QFontDatabase::families();
+  const auto has = [&](const char* name) {
+    return installed.contains(QLatin1String(name), Qt::CaseInsensitive);
+  };
   for (const char* name : windows)
-    if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    if (has(name)) return QString::fromLatin1(name);
   if (!english)
     for (const char* name : others)
-      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+      if (has(name)) return QString::fromLatin1(name);
   return QStringLiteral("Tahoma");
 }
 
