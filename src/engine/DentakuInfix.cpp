@@ -138,30 +138,89 @@ void DropLastGroup(TokenList& list) {
   if (!list.empty() && list.back().tag == 3) list.pop_back();
 }
 
-Value TDentakuDisplay::EvalTokens(TokenList& list) {
-  size_t f = 0;
-  while (f < list.size() && list[f].tag != 3) ++f;
-  if (f == list.size()) return EvalPostfix(ToPostfix(list), locale_);
-  const DKCode code = StrToDKCode(Trim(list[f].text));
+namespace {
+
+// For every "(" the index of its ")", -1 when it has none. Matched once for the whole list,
+// so that functions nested hundreds deep (a function key held down) cost an evaluation one
+// pass over the list rather than one per level.
+std::vector<int> MatchParens(const TokenList& list) {
+  std::vector<int> match(list.size(), -1), open;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].text == "(") {
+      open.push_back(static_cast<int>(i));
+    } else if (list[i].text == ")" && !open.empty()) {
+      match[open.back()] = static_cast<int>(i);
+      open.pop_back();
+    }
+  }
+  return match;
+}
+
+// The end of the argument of the function at f within [.., e): its parenthesised group, or
+// up to where the depth first returns to zero.
+size_t ArgumentEnd(const TokenList& list, const std::vector<int>& match, size_t f, size_t e) {
   size_t end = f + 1;
+  if (end < e && list[end].text == "(") {
+    const int m = match[end];
+    return m >= 0 && static_cast<size_t>(m) < e ? static_cast<size_t>(m) + 1 : e;
+  }
   int depth = 0;
-  while (end < list.size()) {
+  while (end < e) {
     const std::string& t = list[end].text;
     if (t == "(") ++depth;
     if (t == ")") --depth;
     ++end;
     if (depth == 0) break;
   }
-  // The argument moves out of the list rather than being copied: with functions nested
-  // hundreds deep (a function key held down) copies at every level cost each key the
-  // square of the depth in time and memory.
-  TokenList sub(std::make_move_iterator(list.begin() + f + 1),
-                std::make_move_iterator(list.begin() + end));
-  list.erase(list.begin() + f + 1, list.begin() + end);
-  list.shrink_to_fit();
-  const Value v = CallFunction(code, EvalTokens(sub));
-  list[f] = Token{FormatGeneral(v, 18, locale_), 2};
-  return EvalTokens(list);
+  return end;
+}
+
+}  // namespace
+
+// Functions, left to right, become the texts of their values; then the rest is evaluated.
+Value TDentakuDisplay::EvalRange(const TokenList& list, const std::vector<int>& match, size_t b,
+                                 size_t e) {
+  TokenList flat;
+  for (size_t i = b; i < e;) {
+    if (list[i].tag != 3) {
+      flat.push_back(list[i++]);
+      continue;
+    }
+    const size_t end = ArgumentEnd(list, match, i, e);
+    const DKCode code = StrToDKCode(Trim(list[i].text));
+    const Value v = CallFunction(code, EvalRange(list, match, i + 1, end));
+    flat.push_back(Token{FormatGeneral(v, 18, locale_), 2});
+    i = end;
+  }
+  return EvalPostfix(ToPostfix(flat), locale_);
+}
+
+Value TDentakuDisplay::EvalTokens(TokenList& list) {
+  // The list is left with its functions replaced by their values (callers read it after),
+  // up to the function that failed when one does.
+  const std::vector<int> match = MatchParens(list);
+  TokenList flat;
+  flat.reserve(list.size());
+  for (size_t i = 0; i < list.size();) {
+    if (list[i].tag != 3) {
+      flat.push_back(list[i++]);
+      continue;
+    }
+    const size_t end = ArgumentEnd(list, match, i, list.size());
+    try {
+      const DKCode code = StrToDKCode(Trim(list[i].text));
+      const Value v = CallFunction(code, EvalRange(list, match, i + 1, end));
+      flat.push_back(Token{FormatGeneral(v, 18, locale_), 2});
+    } catch (...) {
+      flat.push_back(list[i]);
+      flat.insert(flat.end(), list.begin() + static_cast<std::ptrdiff_t>(end), list.end());
+      list = std::move(flat);
+      throw;
+    }
+    i = end;
+  }
+  list = std::move(flat);
+  return EvalPostfix(ToPostfix(list), locale_);
 }
 
 Value TDentakuDisplay::EvalTokensOf(TokenList list) {
