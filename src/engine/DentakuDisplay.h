@@ -228,7 +228,8 @@ class TDentakuDisplay {
   Value CallFunction(int code, Value x);
   // Infix method.
   Value EvalTokens(TokenList& list);  // evaluates functions in place
-  Value EvalRange(const TokenList& list, const std::vector<int>& match, size_t b, size_t e);
+  void ReduceFunctions(const TokenList& list, const std::vector<int>& match, size_t b, size_t e,
+                       TokenList& flat, size_t& at);
   Value EvalTokensOf(TokenList list);
   void SplitLastOperation(const TokenList& list);
   void PutOperand();

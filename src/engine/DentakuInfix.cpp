@@ -177,47 +177,41 @@ size_t ArgumentEnd(const TokenList& list, const std::vector<int>& match, size_t 
 
 }  // namespace
 
-// Functions, left to right, become the texts of their values; then the rest is evaluated.
-Value TDentakuDisplay::EvalRange(const TokenList& list, const std::vector<int>& match, size_t b,
-                                 size_t e) {
-  TokenList flat;
-  for (size_t i = b; i < e;) {
-    if (list[i].tag != 3) {
-      flat.push_back(list[i++]);
+// Appends list[b, e) to flat with every function, left to right, replaced by the text of its
+// value. On a fault `at` is left at the top-level function that failed.
+void TDentakuDisplay::ReduceFunctions(const TokenList& list, const std::vector<int>& match,
+                                      size_t b, size_t e, TokenList& flat, size_t& at) {
+  for (at = b; at < e;) {
+    if (list[at].tag != 3) {
+      flat.push_back(list[at++]);
       continue;
     }
-    const size_t end = ArgumentEnd(list, match, i, e);
-    const DKCode code = StrToDKCode(Trim(list[i].text));
-    const Value v = CallFunction(code, EvalRange(list, match, i + 1, end));
+    const size_t end = ArgumentEnd(list, match, at, e);
+    TokenList argument;
+    size_t inner = 0;
+    ReduceFunctions(list, match, at + 1, end, argument, inner);
+    const Value x = EvalPostfix(ToPostfix(argument), locale_);
+    const Value v = CallFunction(StrToDKCode(Trim(list[at].text)), x);
     flat.push_back(Token{FormatGeneral(v, 18, locale_), 2});
-    i = end;
+    at = end;
   }
-  return EvalPostfix(ToPostfix(flat), locale_);
 }
 
 Value TDentakuDisplay::EvalTokens(TokenList& list) {
-  // The list is left with its functions replaced by their values (callers read it after),
-  // up to the function that failed when one does.
   const std::vector<int> match = MatchParens(list);
   TokenList flat;
   flat.reserve(list.size());
-  for (size_t i = 0; i < list.size();) {
-    if (list[i].tag != 3) {
-      flat.push_back(list[i++]);
-      continue;
-    }
-    const size_t end = ArgumentEnd(list, match, i, list.size());
-    try {
-      const DKCode code = StrToDKCode(Trim(list[i].text));
-      const Value v = CallFunction(code, EvalRange(list, match, i + 1, end));
-      flat.push_back(Token{FormatGeneral(v, 18, locale_), 2});
-    } catch (...) {
-      flat.push_back(list[i]);
-      flat.insert(flat.end(), list.begin() + static_cast<std::ptrdiff_t>(end), list.end());
-      list = std::move(flat);
-      throw;
-    }
-    i = end;
+  size_t at = 0;
+  try {
+    ReduceFunctions(list, match, 0, list.size(), flat, at);
+  } catch (...) {
+    // Callers read the list after a fault too: the functions before stand as values, the
+    // failing one without its argument, the rest as it was.
+    const size_t end = ArgumentEnd(list, match, at, list.size());
+    flat.push_back(list[at]);
+    flat.insert(flat.end(), list.begin() + static_cast<std::ptrdiff_t>(end), list.end());
+    list = std::move(flat);
+    throw;
   }
   list = std::move(flat);
   return EvalPostfix(ToPostfix(list), locale_);
