@@ -35,13 +35,6 @@ std::uint64_t Coefficient(const std::string& text) {
   return c;
 }
 
-// 10^n, exact for the n < 28 it is used with.
-Value Pow10(int n) {
-  Value p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
 // |X| mod |Y| with the sign of Y, computed on the digits of both texts. The fraction
 // of the 18-digit quotient times Y would lose the remainder's digits to a large
 // quotient, and a quotient below 0.00001 has no fixed fraction to take.
@@ -62,7 +55,7 @@ Value DecimalRemainder(Value x, Value y, const DecimalText& tx, const DecimalTex
     r = a % m;
   }
   if (r == 0) return 0;
-  const Value v = static_cast<Value>(r) / Pow10(h);
+  const Value v = static_cast<Value>(r) / PowerOfTen(h);
   return y < 0 ? -v : v;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Faults.h"
+#include "FloatOps.h"
 
 namespace kobarin {
 
@@ -108,7 +109,7 @@ void TDentakuDisplay::CheckValue(Value& v) {
   }
   // An infinite value has no text; it is a fault like every other overflow.
   if (std::isinf(v)) throw OverflowFault();
-  if (!SmallValue && std::fabs(v) < std::pow(10.0L, 1 - FPrecision)) v = 0;
+  if (!SmallValue && std::fabs(v) < PowerOfTen(1 - FPrecision)) v = 0;
 }
 
 void TDentakuDisplay::ShowFault(const std::string& text) {
@@ -153,7 +154,7 @@ void TDentakuDisplay::SetValueExt(Value v) {
 
   std::string text;
   const Value mag = std::fabs(FValueExt);
-  if (mag >= std::pow(10.0L, FPrecision) || Emode ||
+  if (mag >= PowerOfTen(FPrecision) || Emode ||
       (SmallValue &&
        FormatGeneral(FValueExt, FPrecision, locale_).find('E') != std::string::npos)) {
     const int lowest = FPrecision <= 3 ? FPrecision : 3;
@@ -264,7 +265,7 @@ namespace {
 Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& loc) {
   Value r = v;
   if (std::isfinite(v)) TryStrToFloat(FormatGeneral(v, 18, loc), r, loc);
-  if (!smallValue && std::fabs(r) <= std::pow(10.0L, 1 - precision)) r = 0;
+  if (!smallValue && std::fabs(r) <= PowerOfTen(1 - precision)) r = 0;
   return r;
 }
 

@@ -3,6 +3,7 @@
 // out of range overflows.
 #pragma once
 
+#include <array>
 #include <cmath>
 
 #include "Faults.h"
@@ -31,6 +32,18 @@ inline Value CheckedDiv(Value x, Value y) {
     throw DivByZeroFault();
   }
   return CheckResult(x / y);
+}
+
+// 10^n as the library's pow gives it (exact for 0 <= n <= 27), looked up once: pow on
+// extended values is slow and every value set or shown asks for one.
+inline Value PowerOfTen(int n) {
+  constexpr int kLeast = -64, kMost = 64;
+  static const std::array<Value, kMost - kLeast + 1> table = [] {
+    std::array<Value, kMost - kLeast + 1> t{};
+    for (int i = kLeast; i <= kMost; ++i) t[i - kLeast] = std::pow(10.0L, i);
+    return t;
+  }();
+  return n >= kLeast && n <= kMost ? table[n - kLeast] : std::pow(10.0L, n);
 }
 
 }  // namespace kobarin

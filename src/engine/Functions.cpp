@@ -98,12 +98,6 @@ Value CheckLogArgument(Value x) {
   return x;
 }
 
-Value Pow10(int n) {
-  Value p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
 // For callers that bring no generator of their own.
 std::uint32_t FallbackRandom() {
   static std::mt19937 generator(
@@ -166,12 +160,12 @@ Value RadToAngleUnit(Value rad, TAngleUnit unit) {
 
 Value DegToDMS(Value x, int precision, const NumberLocale& loc) {
   // A missing operand (NaN) stays missing rather than becoming a text to read back.
-  if (std::isnan(x) || std::fabs(x) > Pow10(precision) - 1) return x;
+  if (std::isnan(x) || std::fabs(x) > PowerOfTen(precision) - 1) return x;
   // The digit layout has no room for a sign; a negative angle is the mirror image.
   if (x < 0) return -DegToDMS(-x, precision, loc);
   const Value a = StrToFloat(FormatGeneral(x, 15, loc), loc);
   // Rounded to 15 digits an angle just below the limit reaches it: too large as well.
-  if (a > Pow10(precision) - 1) return x;
+  if (a > PowerOfTen(precision) - 1) return x;
   Value degrees = std::trunc(a);
   const Value minutes = DecimalCalc(DecimalOp::Multiply, a - degrees, 60);
   Value m = std::trunc(minutes);
@@ -199,7 +193,7 @@ Value DegToDMS(Value x, int precision, const NumberLocale& loc) {
 }
 
 Value DMSToDeg(Value x, int precision, const NumberLocale& loc) {
-  if (std::fabs(x) > Pow10(precision) - 1) return x;
+  if (std::fabs(x) > PowerOfTen(precision) - 1) return x;
   if (x < 0) return -DMSToDeg(-x, precision, loc);
   // Too small for minutes: the digits are seconds.
   if (x < 0.01L) return x * 10000 / 60 / 60;
