@@ -218,6 +218,18 @@ inline TDentakuDisplay& FreshCalculator(DentakuHost& host, bool english) {
 // Runs an engine call the way the main window does: a math fault shows "Error.", a syntax
 // fault "Syntax Error." (the registers cleared first, but for the formula method), a
 // silent abort nothing. Any other exception is a fault of the engine.
+// A fresh calculator with the settings a target draws first: key texts, number locale,
+// digits, grouping and input method.
+inline TDentakuDisplay& CalculatorFromInput(DentakuHost& host, ByteReader& in) {
+  TDentakuDisplay& calc = FreshCalculator(host, in.Bool());
+  calc.SetLocale(PickLocale(in));
+  calc.SetPrecision(in.Range(2, 18));
+  calc.SetSeparator(static_cast<TSeparator>(in.Range(0, 2)));
+  calc.CalcOrder = static_cast<TCalcOrder>(in.Range(0, 2));
+  calc.VariableClear();
+  return calc;
+}
+
 template <typename F>
 void Guarded(TDentakuDisplay& calc, const char* what, F&& f) {
   const KeyTexts& texts = calc.Texts();

@@ -12,22 +12,6 @@ using namespace kobarin;
 using namespace kobarin::fuzz;
 using namespace std::chrono;
 
-namespace {
-
-bool ValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = s[i];
-    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (int k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
   static const TDateTime kFirst{sys_days{year{1} / 1 / 1}};
@@ -50,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Regional formats are formats too, and "c", "t" and "ddddd" call them.
     fs.shortDateFormat = in.Text();
     fs.longTimeFormat = in.Text();
-    validInputs = ValidUtf8(fs.shortDateFormat) && ValidUtf8(fs.longTimeFormat);
+    validInputs = Utf8Chars(fs.shortDateFormat) >= 0 && Utf8Chars(fs.longTimeFormat) >= 0;
   }
   TNengoList eras;
   if (in.Bool()) {
     const std::string entries = in.Text();
-    validInputs = validInputs && ValidUtf8(entries);
+    validInputs = validInputs && Utf8Chars(entries) >= 0;
     eras = BuildNengoList(ParseLocaleEras(entries));
   } else {
     eras = BuildNengoList({});
   }
   const std::string format = in.Rest();
   const std::string out = FormatDateTimeEx(format, t, eras, fs);
-  if (validInputs && ValidUtf8(format) && !ValidUtf8(out))
+  if (validInputs && Utf8Chars(format) >= 0 && Utf8Chars(out) < 0)
     Fail("FormatDateTimeEx broke a character of \"" + format + "\"");
   return 0;
 }

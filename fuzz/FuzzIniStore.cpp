@@ -50,26 +50,6 @@ std::string Readings(const IniStore& store, const std::string& section, const st
   return r;
 }
 
-// Text a UTF-16 file can hold: well-formed UTF-8 without surrogates, overlong forms or code
-// points past U+10FFFF.
-bool ValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = s[i];
-    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-      const unsigned char t = s[i + k];
-      if ((t & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expected = std::string(Trim(expected));
   const bool utf16 =
       encoding == IniStore::Encoding::Utf16LE || encoding == IniStore::Encoding::Utf16BE;
-  if ((!utf16 || ValidUtf8(expected)) && again.ReadString(section, key, "") != expected)
+  if ((!utf16 || Utf8Chars(expected, true) >= 0) && again.ReadString(section, key, "") != expected)
     Fail(std::string("the setting [") + section + "] " + key + " did not come back");
   for (size_t i = 0; i < names.size(); ++i) {
     const auto& [s, k] = names[i];

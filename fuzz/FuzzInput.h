@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace kobarin::fuzz {
 
@@ -15,6 +16,27 @@ namespace kobarin::fuzz {
   std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+// The characters of a UTF-8 text, or -1 when its bytes are not UTF-8. Strict also refuses
+// overlong forms, surrogates and code points past U+10FFFF (what UTF-16 cannot hold).
+inline long Utf8Chars(std::string_view s, bool strict = false) {
+  long chars = 0;
+  for (std::size_t i = 0; i < s.size(); ++chars) {
+    const unsigned char c = s[i];
+    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return -1;
+    char32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+      const unsigned char t = s[i + k];
+      if ((t & 0xC0) != 0x80) return -1;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (strict && (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) return -1;
+    i += len;
+  }
+  return chars;
 }
 
 // The input read front to back; past its end every choice is 0.

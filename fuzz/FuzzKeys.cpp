@@ -123,12 +123,7 @@ void Action(TDentakuDisplay& calc, FuzzHost& host, ByteReader& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
   FuzzHost host;
-  TDentakuDisplay& calc = FreshCalculator(host, in.Bool());
-  calc.SetLocale(PickLocale(in));
-  calc.SetPrecision(in.Range(2, 18));
-  calc.SetSeparator(static_cast<TSeparator>(in.Range(0, 2)));
-  calc.CalcOrder = static_cast<TCalcOrder>(in.Range(0, 2));
-  calc.VariableClear();
+  TDentakuDisplay& calc = CalculatorFromInput(host, in);
   calc.RoundMode = static_cast<TRoundMode>(in.Range(0, 3));
   calc.RoundToRange = in.Range(-14, 14);
   calc.RoundF = in.Bool();

@@ -9,20 +9,6 @@ using namespace kobarin::fuzz;
 
 namespace {
 
-// Well-formed UTF-8, counting its characters.
-bool Utf8Length(std::string_view s, size_t& chars) {
-  chars = 0;
-  for (size_t i = 0; i < s.size(); ++chars) {
-    const unsigned char c = s[i];
-    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (int k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
 char Fold(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -42,17 +28,12 @@ size_t FindFolded(std::string_view text, std::string_view name, size_t from) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
   FuzzHost host;
-  TDentakuDisplay& calc = FreshCalculator(host, in.Bool());
-  calc.SetLocale(PickLocale(in));
-  calc.SetPrecision(in.Range(2, 18));
-  calc.SetSeparator(static_cast<TSeparator>(in.Range(0, 2)));
-  calc.CalcOrder = static_cast<TCalcOrder>(in.Range(0, 2));
-  calc.VariableClear();
+  TDentakuDisplay& calc = CalculatorFromInput(host, in);
   const std::string clip = in.Rest();
 
   const std::string text = PasteText(clip);
-  size_t chars = 0;
-  if (!Utf8Length(text, chars) || chars > 1000) Fail("PasteText gave malformed or long text");
+  const long chars = Utf8Chars(text);
+  if (chars < 0 || chars > 1000) Fail("PasteText gave malformed or long text");
   if (PasteText(text) != text) Fail("PasteText changes its own result");
 
   TokenList tokens;
