@@ -1,5 +1,7 @@
 #include "CalcCli.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -101,6 +103,12 @@ struct UsageError {
   std::string message;
 };
 
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
   int v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -109,33 +117,184 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
   return true;
 }
 
-bool ParseOnOff(const std::string& s, bool& out) {
-  if (s == "on") return out = true, true;
-  if (s == "off") return out = false, true;
-  return false;
-}
-
 // A number given on the command line: "." always works, the chosen separator too.
 bool ParseNumber(const std::string& s, const NumberLocale& loc, Value& out) {
   if (TryStrToFloat(s, out)) return true;
   return TryStrToFloat(s, out, loc);
 }
 
-template <typename E>
-bool ParseChoice(const std::string& s, std::initializer_list<std::pair<const char*, E>> choices,
-                 E& out) {
-  for (const auto& [name, value] : choices) {
-    if (s == name) {
-      out = value;
-      return true;
+// Sign, digits with at most one decimal point, exponent: a word that is a value.
+bool LooksLikeNumber(const std::string& s, const NumberLocale& loc) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  int digits = 0;
+  bool point = false;
+  while (i < s.size()) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      ++digits;
+      ++i;
+    } else if (!point && s[i] == '.') {
+      point = true;
+      ++i;
+    } else if (!point && s.compare(i, loc.decimalSep.size(), loc.decimalSep) == 0) {
+      point = true;
+      i += loc.decimalSep.size();
+    } else {
+      break;
     }
   }
-  return false;
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const size_t first = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == first) return false;
+  }
+  return i == s.size();
 }
 
+// Digits and points only: typed key by key, as on the keypad.
 bool IsNumberRun(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789.") == std::string::npos &&
          s.find_first_of("0123456789") != std::string::npos;
+}
+
+// Spellings of keys for a shell: "x" and "×" multiply, "÷" divides.
+DKCode KeyAlias(const std::string& s) {
+  if (s == "x" || s == "X" || s == "×") return dk::Multiply;
+  if (s == "÷") return dk::Divide;
+  return 0;
+}
+
+const char* const kUsage = R"(usage: kobarin-calc [SETTING...] [ACTION...]
+       kobarin-calc TOOL ...          (the tool words below)
+       kobarin-calc --help | -h
+
+Runs the calculator without a window: the settings, then the actions from left to
+right, then prints the display exactly as the calculator shows it.
+
+settings (anywhere on the line; they take effect before the first key):
+  --mode=common|infix|formula    input method (default common)
+  --precision=N                  digits shown, 2 to 18 (default 15)
+  --separator=none|thousand|jp   grouping: 1234567.  1,234,567.  123万4567. (thousand)
+  --round=cut|up|simple|jis      rounding of results (default jis)
+  --round-to=N                   decimal place rounded to, -14 to 14 (default 2)
+  --round-f=on|off               on: results are not rounded (default on)
+  --small-value=on|off           keep values too small to show (default off)
+  --angle=cycle|deg|grad|rad     angle unit (default deg)
+  --tax1=R --tax2=R              tax rates: a fraction (0.08) or a percent (8%);
+                                 defaults 0.08 and 0.10
+  --memory=V                     the memory's starting value (default 0)
+  --decimal-sep=C --thousand-sep=C
+                                 separators (default "." and ","): one character,
+                                 not a digit, a sign, E or the other separator
+  --seed=N                       seed of the random numbers
+  option values are case-insensitive
+
+actions:
+  KEY            a key by any of its names (below); shell-safe names come first
+  NUMBER         a word that reads as a number enters that value: -5  1e5  1.5E-3
+                 (digits and points alone, 1234.5, are typed key by key)
+  --paste=TEXT   pastes TEXT as an expression (control keys in it never act)
+  --value=V      enters the value V, as another window sends it
+  --copy=FMT     copies the value with the number picture FMT, for example
+                 #,##0.00; NoFormat copies the display as shown
+
+output:
+  the display after the last action; after --copy, the copied text
+  --trace        before that, one line per action: the action, a tab, the display
+  --json         instead, one JSON object: display, value, memory, gt, ans,
+                 formula, paren_count, events, beeps
+  --batch        reads expressions from standard input, one a line; each is pasted
+                 into a new formula and evaluated ("=" is implied); one output line
+                 per non-blank line; a bad line prints its error and the rest goes on
+
+exit status: 0 a result; 1 the display ends in "Error." or "Syntax Error.", or a
+--batch line failed; 2 a usage error (the message names the word)
+)";
+
+const char* const kTools = R"(
+tools:
+  hex --width=8|16|32|64|dec (--value=V | --input=HEX)
+  loan AMOUNT RATE YEARS [MONTHS]
+  triangle right Q=V Q=V              (Q: A B C a b c, or ∠A ∠B ∠C 辺a 辺b 辺c)
+  triangle general Q=V Q=V Q=V [--angle=cycle|deg|grad|rad]
+  convert FAMILY FROM TO VALUE        convert --list
+  date-add DATETIME +|- Y M D H N S [--format=F]
+  date-diff DATETIME1 DATETIME2       (DATETIME: YYYY-MM-DD [hh:mm:ss])
+  time-calc +|- D1 H1 M1 S1 D2 H2 M2 S2
+  era DATE                            era-year NAME YEAR
+  format-date FORMAT DATETIME
+
+examples:
+  kobarin-calc 2 + 3 x 4 =                 20.
+  kobarin-calc --mode=infix 2 + 3 x 4 =    14.
+  kobarin-calc --tax1=10% 1000 TaxInc      1,100.
+  echo '(1+2)*3' | kobarin-calc --batch    9.
+)";
+
+// A name a POSIX shell takes as it stands, unquoted and unexpanded.
+bool ShellSafe(const std::string& s) {
+  for (unsigned char c : s)
+    if (!(std::isalnum(c) || c == '_' || c == '-' || c == '+' || c == '.' || c == '/' || c == '=' ||
+          c == '%' || c == ',' || c == ':' || c == '@' || c >= 0x80))
+      return false;
+  return !s.empty();
+}
+
+void PrintHelp(std::ostream& out, const KeyTexts& texts) {
+  out << kUsage << "\nkeys, grouped as in the key list (names are case-insensitive):\n";
+  static const char* const kCategories[kKeyCategoryCount] = {
+      "calculator",
+      "operators",
+      "digits",
+      "memory and grand total",
+      "tax (TaxInc: with tax, TaxDed: without, TaxIncTax: the tax)",
+      "trigonometry",
+      "other functions"};
+  std::vector<std::vector<DKCode>> groups(kKeyCategoryCount);
+  for (int i = 1; i <= 0xFF; ++i) {
+    const auto code = static_cast<DKCode>(i);
+    // Window commands and the value before the tax keys are not keys of the calculator.
+    if (code >= 0xC0 && code <= 0xC2) continue;
+    if (code == dk::Original || DKCodeToStr(code, 0, texts).empty()) continue;
+    groups[static_cast<size_t>(KeyCategory(code))].push_back(code);
+  }
+  std::stable_partition(groups[5].begin(), groups[5].end(),
+                        [](DKCode c) { return c >= 0x41 && c <= 0x46; });
+  for (int c = 0; c < kKeyCategoryCount; ++c) {
+    out << "  " << kCategories[c] << ":\n";
+    std::string line = "   ";
+    for (DKCode code : groups[static_cast<size_t>(c)]) {
+      // The shell-safe spellings first, then the others as a shell needs them quoted.
+      std::vector<std::string> safe, other;
+      const auto add = [&](const std::string& n) {
+        if (n.empty()) return;
+        for (const auto* l : {&safe, &other})
+          for (const std::string& have : *l)
+            if (have == n) return;
+        (ShellSafe(n) ? safe : other).push_back(n);
+      };
+      add(DKCodeToStr(code, 0, texts));
+      if (code == dk::Multiply) add("x");
+      for (int f = 1; f <= 2; ++f) add(DKCodeToStr(code, f, texts));
+      if (code == dk::Multiply) add("×");
+      if (code == dk::Divide) add("÷");
+      std::string entry = safe.empty() ? std::string() : safe[0];
+      std::string rest;
+      for (size_t k = 1; k < safe.size(); ++k) rest += (rest.empty() ? "" : " ") + safe[k];
+      for (const std::string& o : other) rest += (rest.empty() ? "'" : " '") + o + "'";
+      if (!rest.empty()) entry += " (" + rest + ")";
+      if (TextLength(line) + 1 + TextLength(entry) > 80 && line.size() > 3) {
+        out << line << "\n";
+        line = "   ";
+      }
+      line += " " + entry;
+    }
+    out << line << "\n";
+  }
+  out << kTools;
 }
 
 class Cli {
@@ -144,12 +303,48 @@ class Cli {
       : in_(in), out_(out), err_(err), calc_(&host_) {}
 
   int Run(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+      if (a == "--help" || a == "-h") {
+        PrintHelp(out_, calc_.Texts());
+        return 0;
+      }
+    }
+    // Every word is checked before the first key: a wrong line does nothing at all.
+    std::vector<std::function<void()>> plan;
     try {
-      for (const std::string& a : args) Handle(a);
+      std::vector<std::string> actions;
+      for (const std::string& a : args) {
+        if (!IsOption(a)) {
+          actions.push_back(a);
+          continue;
+        }
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (eq == std::string::npos) {
+          if (name == "trace")
+            traceOn_ = true;
+          else if (name == "json")
+            json_ = true;
+          else if (name == "batch")
+            batch_ = true;
+          else if (IsSetting(name) || name == "paste" || name == "copy" || name == "value")
+            throw UsageError{a + " needs a value: --" + name + "=..."};
+          else
+            throw UsageError{"unknown option: " + a};
+        } else if (name == "paste" || name == "copy" || name == "value") {
+          actions.push_back(a);
+        } else {
+          Setting(name, a.substr(eq + 1), a);
+        }
+      }
+      ApplySeparators();
+      for (const std::string& a : actions) plan.push_back(Resolve(a));
     } catch (const UsageError& e) {
-      err_ << "kobarin-calc: " << e.message << "\n";
+      err_ << "kobarin-calc: " << e.message << "\n(kobarin-calc --help lists what it takes)\n";
       return 2;
     }
+    ApplyMode();
+    for (auto& step : plan) step();
     if (batch_) return Batch();
     if (json_) {
       PrintJson();
@@ -157,134 +352,206 @@ class Cli {
       for (const std::string& line : trace_) out_ << line << "\n";
       out_ << (lastOutput_ ? *lastOutput_ : calc_.Caption()) << "\n";
     }
+    if (ShowsFault()) {
+      err_ << "kobarin-calc: the display shows " << calc_.Caption();
+      if (!faultWord_.empty()) err_ << " (from " << faultWord_ << ")";
+      err_ << "\n";
+      return 1;
+    }
     return 0;
   }
 
  private:
-  void Handle(const std::string& a) {
-    if (a.rfind("--", 0) == 0 && a.size() > 2) {
+  static bool IsOption(const std::string& a) { return a.rfind("--", 0) == 0 && a.size() > 2; }
+
+  static bool IsSetting(const std::string& name) {
+    for (const char* n :
+         {"mode", "precision", "separator", "round", "round-to", "round-f", "small-value", "angle",
+          "tax1", "tax2", "memory", "decimal-sep", "thousand-sep", "seed"})
+      if (name == n) return true;
+    return false;
+  }
+
+  bool ShowsFault() const {
+    const std::string& c = calc_.Caption();
+    return c == calc_.Texts().errorText || c == calc_.Texts().syntaxErrorText;
+  }
+
+  // One action, checked now and carried out later.
+  std::function<void()> Resolve(const std::string& a) {
+    if (IsOption(a)) {
       const size_t eq = a.find('=');
-      const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      const std::string value = eq == std::string::npos ? "" : a.substr(eq + 1);
-      const bool hasValue = eq != std::string::npos;
-      if (!hasValue) {
-        if (name == "trace") return void(traceOn_ = true);
-        if (name == "json") return void(json_ = true);
-        if (name == "batch") return void(batch_ = true);
-        throw UsageError{"unknown option: " + a};
-      }
-      if (name == "paste") {
-        Act(a, [&] {
-          host_.clipboard = value;
-          calc_.PasteFromClipboard();
-        });
-        return;
-      }
-      if (name == "copy") {
-        Act(a, [&] {
-          host_.clipboard.reset();
-          calc_.CopyToClipboard(value);
-        });
-        lastOutput_ = host_.clipboard.value_or("");
-        return;
-      }
-      if (name == "value") {
-        Value v;
-        if (!ParseNumber(value, calc_.Locale(), v)) throw UsageError{"not a number: " + a};
-        Act(a, [&] { calc_.InpValue(v); });
-        return;
-      }
-      Setting(name, value, a);
-      return;
+      const std::string name = a.substr(2, eq - 2);
+      const std::string value = a.substr(eq + 1);
+      if (name == "paste")
+        return [this, a, value] {
+          Act(a, [&] {
+            host_.clipboard = value;
+            calc_.PasteFromClipboard();
+          });
+        };
+      if (name == "copy")
+        return [this, a, value] {
+          Act(a, [&] {
+            host_.clipboard.reset();
+            calc_.CopyToClipboard(value);
+          });
+          lastOutput_ = host_.clipboard.value_or("");
+        };
+      Value v;
+      if (!ParseNumber(value, calc_.Locale(), v))
+        throw UsageError{
+            (LooksLikeNumber(value, calc_.Locale()) ? "number out of range: " : "not a number: ") +
+            a};
+      return [this, a, v] { Act(a, [&] { calc_.InpValue(v); }); };
     }
-    const DKCode code = calc_.StrToDKCode(a);
-    if (code == 0 && IsNumberRun(a)) {
-      // A run of digits is typed key by key.
-      Act(a, [&] {
-        for (char c : a) calc_.InpDentakuKey(c == '.' ? dk::Decimal : dk::Digit0 + (c - '0'));
-      });
-      return;
+    DKCode code = KeyAlias(a);
+    if (code == 0) code = calc_.StrToDKCode(a);
+    if (code != 0) return [this, a, code] { Act(a, [&] { calc_.InpDentakuKey(code); }); };
+    if (IsNumberRun(a)) {
+      return [this, a] {
+        Act(a, [&] {
+          for (char c : a)
+            calc_.InpDentakuKey(c == '.' ? dk::Decimal
+                                         : static_cast<DKCode>(dk::Digit0 + (c - '0')));
+        });
+      };
     }
-    if (code == 0) throw UsageError{"unknown key: " + a};
-    Act(a, [&] { calc_.InpDentakuKey(code); });
+    if (LooksLikeNumber(a, calc_.Locale())) {
+      Value v;
+      if (!ParseNumber(a, calc_.Locale(), v)) throw UsageError{"number out of range: " + a};
+      return [this, a, v] { Act(a, [&] { calc_.InpValue(v); }); };
+    }
+    throw UsageError{"unknown key: " + a};
+  }
+
+  template <typename E>
+  void Choice(const std::string& value, const std::string& arg,
+              std::initializer_list<std::pair<const char*, E>> choices, E& out) {
+    const std::string v = Lower(value);
+    std::string names;
+    size_t i = 0;
+    for (const auto& [name, e] : choices) {
+      if (v == name) {
+        out = e;
+        return;
+      }
+      names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(name);
+      ++i;
+    }
+    throw UsageError{"bad value: " + arg + " (choose " + names + ")"};
+  }
+
+  void OnOff(const std::string& value, const std::string& arg, bool& out) {
+    Choice<bool>(value, arg, {{"on", true}, {"off", false}}, out);
   }
 
   void Setting(const std::string& name, const std::string& value, const std::string& arg) {
-    bool ok = true;
     int n = 0;
     Value v = 0;
     if (name == "mode") {
-      ok = ParseChoice<TCalcOrder>(value,
-                                   {{"common", TCalcOrder::Common},
-                                    {"infix", TCalcOrder::InfixNotation},
-                                    {"formula", TCalcOrder::clFormula}},
-                                   calc_.CalcOrder);
-      if (ok) Guard([&] { calc_.VariableClear(); });
+      Choice<TCalcOrder>(value, arg,
+                         {{"common", TCalcOrder::Common},
+                          {"infix", TCalcOrder::InfixNotation},
+                          {"formula", TCalcOrder::clFormula}},
+                         calc_.CalcOrder);
     } else if (name == "precision") {
-      ok = ParseInt(value, 2, 18, n);
-      if (ok)
-        Guard([&] {
-          calc_.SetPrecision(n);
-          calc_.SetValueExt(calc_.ValueExt());
-        });
+      if (!ParseInt(value, 2, 18, n))
+        throw UsageError{"bad value: " + arg + " (a whole number from 2 to 18)"};
+      Guard([&] {
+        calc_.SetPrecision(n);
+        calc_.SetValueExt(calc_.ValueExt());
+      });
     } else if (name == "separator") {
-      TSeparator s;
-      ok = ParseChoice<TSeparator>(value,
-                                   {{"none", TSeparator::spNone},
-                                    {"thousand", TSeparator::spThousand},
-                                    {"jp", TSeparator::spJp}},
-                                   s);
-      if (ok) Guard([&] { calc_.SetSeparator(s); });
+      TSeparator s = calc_.Separator();
+      Choice<TSeparator>(value, arg,
+                         {{"none", TSeparator::spNone},
+                          {"thousand", TSeparator::spThousand},
+                          {"jp", TSeparator::spJp}},
+                         s);
+      Guard([&] { calc_.SetSeparator(s); });
     } else if (name == "round") {
-      ok = ParseChoice<TRoundMode>(value,
-                                   {{"cut", TRoundMode::Cut},
-                                    {"up", TRoundMode::Up},
-                                    {"simple", TRoundMode::Simple},
-                                    {"jis", TRoundMode::JIS}},
-                                   calc_.RoundMode);
+      Choice<TRoundMode>(value, arg,
+                         {{"cut", TRoundMode::Cut},
+                          {"up", TRoundMode::Up},
+                          {"simple", TRoundMode::Simple},
+                          {"jis", TRoundMode::JIS}},
+                         calc_.RoundMode);
     } else if (name == "round-to") {
-      ok = ParseInt(value, -14, 14, calc_.RoundToRange);
+      if (!ParseInt(value, -14, 14, calc_.RoundToRange))
+        throw UsageError{"bad value: " + arg + " (a whole number from -14 to 14)"};
     } else if (name == "round-f") {
-      ok = ParseOnOff(value, calc_.RoundF);
+      OnOff(value, arg, calc_.RoundF);
     } else if (name == "small-value") {
-      ok = ParseOnOff(value, calc_.SmallValue);
-      if (ok) Guard([&] { calc_.SetValueExt(calc_.ValueExt()); });
+      OnOff(value, arg, calc_.SmallValue);
+      Guard([&] { calc_.SetValueExt(calc_.ValueExt()); });
     } else if (name == "angle") {
-      ok = ParseChoice<TAngleUnit>(value,
-                                   {{"cycle", TAngleUnit::Cycle},
-                                    {"deg", TAngleUnit::Deg},
-                                    {"grad", TAngleUnit::Grad},
-                                    {"rad", TAngleUnit::Rad}},
-                                   calc_.AngleUnit);
+      Choice<TAngleUnit>(value, arg,
+                         {{"cycle", TAngleUnit::Cycle},
+                          {"deg", TAngleUnit::Deg},
+                          {"grad", TAngleUnit::Grad},
+                          {"rad", TAngleUnit::Rad}},
+                         calc_.AngleUnit);
     } else if (name == "tax1" || name == "tax2") {
-      ok = ParseNumber(value, calc_.Locale(), v);
-      if (ok) (name == "tax1" ? calc_.TaxRates : calc_.TaxRates2) = v;
+      (name == "tax1" ? calc_.TaxRates : calc_.TaxRates2) = TaxRate(value, arg);
     } else if (name == "memory") {
-      ok = ParseNumber(value, calc_.Locale(), v);
-      if (ok) calc_.SetMemory(v);
+      if (!ParseNumber(value, calc_.Locale(), v)) throw UsageError{"not a number: " + arg};
+      calc_.SetMemory(v);
     } else if (name == "decimal-sep" || name == "thousand-sep") {
-      NumberLocale loc = calc_.Locale();
-      ok = !value.empty() && value.find_first_of("0123456789") == std::string::npos;
-      if (ok) {
-        // Taking the other separator's character swaps the two.
-        std::string& mine = name == "decimal-sep" ? loc.decimalSep : loc.thousandSep;
-        std::string& other = name == "decimal-sep" ? loc.thousandSep : loc.decimalSep;
-        if (other == value) other = mine;
-        mine = value;
-      }
-      if (ok) {
-        calc_.SetLocale(loc);
-        Guard([&] { calc_.SetValueExt(calc_.ValueExt()); });
-      }
+      (name == "decimal-sep" ? decimalSep_ : thousandSep_) = Separator(value, arg);
     } else if (name == "seed") {
       unsigned long long seed = 0;
       auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
-      ok = r.ec == std::errc() && r.ptr == value.data() + value.size();
-      if (ok) calc_.SeedRandom(static_cast<std::uint32_t>(seed));
+      if (r.ec != std::errc() || r.ptr != value.data() + value.size())
+        throw UsageError{"bad value: " + arg + " (a whole number)"};
+      calc_.SeedRandom(static_cast<std::uint32_t>(seed));
     } else {
       throw UsageError{"unknown option: " + arg};
     }
-    if (!ok) throw UsageError{"bad value: " + arg};
+  }
+
+  // "8%" is 8 %; a bare number is a fraction, and 1 or more is surely a percent meant.
+  Value TaxRate(const std::string& value, const std::string& arg) {
+    const std::string hint = " (a tax rate is a fraction, 0.08, or a percent, 8%)";
+    const bool percent = !value.empty() && value.back() == '%';
+    const std::string number = percent ? value.substr(0, value.size() - 1) : value;
+    Value v;
+    if (!LooksLikeNumber(number, calc_.Locale()) || !ParseNumber(number, calc_.Locale(), v))
+      throw UsageError{"bad value: " + arg + hint};
+    if (percent) {
+      // Shifting the decimal point in the text keeps 8% exactly the value of 0.08.
+      if (!ParseNumber(number + "E-2", calc_.Locale(), v))
+        throw UsageError{"bad value: " + arg + hint};
+    } else if (std::fabs(v) >= 1) {
+      throw UsageError{"bad value: " + arg + hint};
+    }
+    return v;
+  }
+
+  static std::string Separator(const std::string& value, const std::string& arg) {
+    const bool one = !value.empty() && TextLength(value) == 1;
+    const char c = value.empty() ? 0 : value[0];
+    if (!one || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E')
+      throw UsageError{"bad value: " + arg +
+                       " (one character, not a digit, a sign, E or the other separator)"};
+    return value;
+  }
+
+  void ApplySeparators() {
+    if (decimalSep_.empty() && thousandSep_.empty()) return;
+    NumberLocale loc = calc_.Locale();
+    if (!decimalSep_.empty()) loc.decimalSep = decimalSep_;
+    if (!thousandSep_.empty()) loc.thousandSep = thousandSep_;
+    if (loc.decimalSep == loc.thousandSep)
+      throw UsageError{"the decimal and the thousand separator are both \"" + loc.decimalSep +
+                       "\": choose two different characters"};
+    calc_.SetLocale(loc);
+    Guard([&] { calc_.SetValueExt(calc_.ValueExt()); });
+  }
+
+  // The input method is chosen last among the settings, so its fresh start keeps them.
+  void ApplyMode() {
+    Guard([&] { calc_.VariableClear(); });
   }
 
   // Runs an engine call and shows its fault the way the main window does.
@@ -301,7 +568,13 @@ class Cli {
 
   void Act(const std::string& label, const std::function<void()>& f) {
     lastOutput_.reset();
+    const bool before = ShowsFault();
     Guard(f);
+    if (!ShowsFault()) {
+      faultWord_.clear();
+    } else if (!before) {
+      faultWord_ = "'" + label + "'";
+    }
     if (traceOn_) trace_.push_back(label + "\t" + calc_.Caption());
   }
 
@@ -312,14 +585,29 @@ class Cli {
     host_.recordEvents = false;
     Guard([&] { calc_.VariableClear(); });
     std::string line, out;
+    int number = 0;
+    bool failed = false;
     while (std::getline(in_, line)) {
+      ++number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find_first_not_of(" \t\f\v") == std::string::npos) continue;
+      bool empty = false;
       Guard([&] {
         calc_.NewFormula();
         host_.clipboard = line;
         calc_.PasteFromClipboard();
-        calc_.InpDentakuKey(dk::Equal);
+        // Nothing of an expression: "=" would only repeat the previous result.
+        empty = calc_.StIn().empty();
+        if (!empty) calc_.InpDentakuKey(dk::Equal);
       });
+      if (empty) calc_.ShowFault(calc_.Texts().syntaxErrorText);
+      if (ShowsFault()) {
+        failed = true;
+        out_ << out;
+        out.clear();
+        out_.flush();
+        err_ << "kobarin-calc: line " << number << ": " << calc_.Caption() << " " << line << "\n";
+      }
       out += calc_.Caption();
       out += '\n';
       if (out.size() > 1 << 16) {
@@ -328,7 +616,7 @@ class Cli {
       }
     }
     out_ << out;
-    return 0;
+    return failed ? 1 : 0;
   }
 
   void PrintJson() {
@@ -354,6 +642,8 @@ class Cli {
   bool traceOn_ = false;
   bool json_ = false;
   bool batch_ = false;
+  std::string decimalSep_, thousandSep_;
+  std::string faultWord_;
   std::vector<std::string> trace_;
   std::optional<std::string> lastOutput_;
 };

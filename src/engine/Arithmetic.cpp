@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Faults.h"
 #include "FloatOps.h"
@@ -141,10 +142,69 @@ std::int64_t TruncInt64(Value v) {
   return TruncInt(v, -0x1p63L, 0x1p63L - 1);
 }
 
-// Whole products below 2^63 - 1 lose the noise of the quotients; larger ones stay.
-Value RoundCount(Value p) {
-  return p < 9223372036854775807.0L ? std::nearbyint(p) : p;
-}
+// A whole number of any size, for counts whose exact value users know: products and
+// quotients are exact, and only the final conversion rounds (once, to nearest even).
+class BigCount {
+ public:
+  BigCount() : words_{1} {}
+  void Multiply(std::uint64_t f) {
+    unsigned __int128 carry = 0;
+    for (std::uint32_t& w : words_) {
+      carry += static_cast<unsigned __int128>(w) * f;
+      w = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    while (carry != 0) {
+      words_.push_back(static_cast<std::uint32_t>(carry));
+      carry >>= 32;
+    }
+    // Past the extended range there is nothing left to count exactly.
+    if (Bits() > 16384) throw OverflowFault();
+  }
+  // Divides by d, which must divide the number exactly.
+  void DivideExact(std::uint64_t d) {
+    unsigned __int128 rest = 0;
+    for (size_t i = words_.size(); i-- > 0;) {
+      rest = (rest << 32) | words_[i];
+      words_[i] = static_cast<std::uint32_t>(rest / d);
+      rest %= d;
+    }
+    while (words_.size() > 1 && words_.back() == 0) words_.pop_back();
+  }
+  int Bits() const {
+    const std::uint32_t top = words_.back();
+    int b = 0;
+    while (b < 32 && (top >> b) != 0) ++b;
+    return static_cast<int>(words_.size() - 1) * 32 + b;
+  }
+  bool Bit(int i) const { return (words_[i / 32] >> (i % 32)) & 1; }
+  Value ToValue() const {
+    const int bits = Bits();
+    if (bits <= 64) {
+      std::uint64_t m = 0;
+      for (int i = bits - 1; i >= 0; --i) m = (m << 1) | (Bit(i) ? 1 : 0);
+      return static_cast<Value>(m);
+    }
+    // The top 64 bits, then round to nearest, ties to even, on what lies below.
+    const int low = bits - 64;
+    std::uint64_t m = 0;
+    for (int i = bits - 1; i >= low; --i) m = (m << 1) | (Bit(i) ? 1 : 0);
+    const bool half = Bit(low - 1);
+    bool sticky = false;
+    for (int i = 0; i < low - 1 && !sticky; ++i) sticky = Bit(i);
+    int exp = low;
+    if (half && (sticky || (m & 1))) {
+      if (++m == 0) {
+        m = 1ULL << 63;
+        ++exp;
+      }
+    }
+    return CheckResult(std::ldexp(static_cast<Value>(m), exp));
+  }
+
+ private:
+  std::vector<std::uint32_t> words_;  // least significant first
+};
 
 }  // namespace
 
@@ -207,21 +267,34 @@ Value PermutationCalc(Value n, Value r) {
   const std::int64_t ni = TruncInt64(n);
   const std::int64_t ri = TruncInt64(r);
   if (ni < ri || ni < 0 || ri < 0) throw InvalidOpFault();
-  // Every factor is at least 1 and they grow, so a long run overflows early.
-  Value p = 1;
-  for (std::int64_t k = ri; k >= 1; --k) p = CheckedMul(p, static_cast<Value>(ni - k + 1));
-  return RoundCount(p);
+  // Every factor but the last is at least 2, so a long run overflows early.
+  BigCount p;
+  for (std::int64_t k = ri; k >= 1; --k) p.Multiply(static_cast<std::uint64_t>(ni - k + 1));
+  return p.ToValue();
 }
 
 Value CombinationCalc(Value n, Value r) {
   const std::int64_t ni = TruncInt64(n);
   const std::int64_t ri = TruncInt64(r);
   if (ni < ri || ni < 0 || ri < 0) throw InvalidOpFault();
-  // The partial products are nC1, nC2, …; past a few ten thousand steps they overflow.
-  Value p = 1;
-  for (std::int64_t i = 1; i <= ri; ++i)
-    p = CheckedMul(p, static_cast<Value>(ni - i + 1) / static_cast<Value>(i));
-  return RoundCount(p);
+  // C(n-k+i, i) for i = 1 … k is whole at every step and grows at least twofold.
+  const std::int64_t k = std::min(ri, ni - ri);
+  BigCount c;
+  for (std::int64_t i = 1; i <= k; ++i) {
+    c.Multiply(static_cast<std::uint64_t>(ni - k + i));
+    c.DivideExact(static_cast<std::uint64_t>(i));
+  }
+  return c.ToValue();
+}
+
+Value Factorial(Value x) {
+  // Whole numbers have an exact product; the rest, and the poles, go to Γ.
+  if (x >= 0 && x == std::trunc(x) && x <= 2000) {
+    BigCount p;
+    for (auto i = static_cast<std::uint64_t>(x); i > 1; --i) p.Multiply(i);
+    return p.ToValue();
+  }
+  return Gamma(x + 1);
 }
 
 Value RepeatedCombinationCalc(Value n, Value r) {

@@ -29,6 +29,8 @@ Value RepeatedCombinationCalc(Value n, Value r);
 // The logarithm of Y to base X.
 Value LogNCalc(Value x, Value y);
 
+// x!: the exact product, rounded once, for a whole x; Γ(x + 1) otherwise.
+Value Factorial(Value x);
 // The gamma function for every real x, and its logarithm for x >= 0.
 Value Gamma(Value x);
 Value LnGamma(Value x);

@@ -127,15 +127,17 @@ void TDentakuDisplay::CommonKey(DKCode key) {
         ToggleExponentSign();
       } else {
         const Value a = FValueExt;
-        const std::string& sep = locale_.decimalSep;
-        const auto endsWithSep = [&sep](const std::string& t) {
-          return t.size() > sep.size() && t.compare(t.size() - sep.size(), sep.size(), sep) == 0;
-        };
-        // A decimal point the user has just typed stays; the one the canonical text
-        // adds to a whole number goes, so that typing continues the number.
-        const bool typedPoint = !TisuClear && endsWithSep(FValueStr);
-        SetValueExt(CallFunction(dk::PlusMinus, a));
-        if (!typedPoint && endsWithSep(FValueStr)) FValueStr.resize(FValueStr.size() - sep.size());
+        if (TisuClear) {
+          SetValueExt(CallFunction(dk::PlusMinus, a));
+          // The canonical text's point goes, so that a following back space edits digits.
+          const std::string& sep = locale_.decimalSep;
+          if (FValueStr.size() > sep.size() &&
+              FValueStr.compare(FValueStr.size() - sep.size(), sep.size(), sep) == 0)
+            FValueStr.resize(FValueStr.size() - sep.size());
+        } else {
+          // A number being typed keeps every typed character ("5.0" becomes "-5.0").
+          ToggleEntrySign();
+        }
         host_->OnCommonCalculate(FValueExt, a, NaNValue(), dk::PlusMinus, TOutSign::Other);
       }
       break;
@@ -210,8 +212,8 @@ void TDentakuDisplay::CommonCompletion(DKCode key) {
   }
   const TOutSign outSign = key == dk::Equal ? TOutSign::Equal : TOutSign::Percent;
   const DKCode code = SignToDKCode(Sign);
-  if ((Sign == TSign::Times && PointVariable != TPointVariable::PoHienza) || Key2 == dk::MRC)
-    std::swap(Hienza, Enza);
+  // MRC no longer completes a calculation, so there is nothing for a swap to undo here.
+  if (Sign == TSign::Times && PointVariable != TPointVariable::PoHienza) std::swap(Hienza, Enza);
   PointVariable = TPointVariable::PoHienza;
   TisuClear = true;
   if (Key2 == dk::Add || Key2 == dk::Subtract) {

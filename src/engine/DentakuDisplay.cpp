@@ -129,6 +129,7 @@ void TDentakuDisplay::VariableClear() {
   TisuClear = false;
   PointVariable = TPointVariable::PoHienza;
   StIn_.clear();
+  evaluatedValid_ = false;
   if (CalcOrder != TCalcOrder::clFormula) StIn_.push_back({"0", 2});
   // The formula line empties too: after a change of method it must neither show the old
   // formula nor hand its selection to the copy command.
@@ -348,6 +349,16 @@ void TDentakuDisplay::ToggleExponentSign() {
     s[p + 1] = '-';
   } else {
     s.insert(s.find('E') + 1, "-");
+  }
+  SetValueStr(s);
+}
+
+void TDentakuDisplay::ToggleEntrySign() {
+  std::string s = FValueStr;
+  if (!s.empty() && s[0] == '-') {
+    s.erase(0, 1);
+  } else {
+    s.insert(0, "-");
   }
   SetValueStr(s);
 }

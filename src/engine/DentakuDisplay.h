@@ -210,6 +210,7 @@ class TDentakuDisplay {
   void NumberEntry(DKCode key);
   void BackSpace();
   void ToggleExponentSign();
+  void ToggleEntrySign();
   bool InExponentEntry() const;
   void HistoryStep(DKCode key);
   void Redisplay() { SetValueExt(FValueExt); }
@@ -266,6 +267,10 @@ class TDentakuDisplay {
   std::string caption_;
   FormulaLine formula_;
   bool paintLocked_ = false;  // several keys enter as one input
+  // The formula as it stood after its last evaluation, so that a memory key does not
+  // evaluate (and total) the same formula twice.
+  TokenList evaluated_;
+  bool evaluatedValid_ = false;
   Value FValueExt = 0;
   std::string FValueStr;
   int FPrecision = 15;

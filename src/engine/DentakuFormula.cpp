@@ -154,6 +154,7 @@ void TDentakuDisplay::FormulaKey(DKCode k) {
 }
 
 void TDentakuDisplay::NewFormula() {
+  evaluatedValid_ = false;
   StIn_.clear();
   SelItem = 0;
   SelLengthItem = 0;
@@ -312,7 +313,9 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
 }
 
 void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
-  if (k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) FormulaEvaluate(dk::Equal);
+  const bool unchanged = evaluatedValid_ && StIn_ == evaluated_;
+  if ((k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) && !unchanged)
+    FormulaEvaluate(dk::Equal);
   MemoryAction(k, FMemory);
 }
 
@@ -367,6 +370,7 @@ TokenList TDentakuDisplay::FormulaEvaluationList() {
 }
 
 void TDentakuDisplay::FormulaEvaluate(DKCode k) {
+  evaluatedValid_ = false;
   if (StIn_.empty()) return;
   if (StIn_.back().text == "%" && StIn_.back().tag == 0) {
     StIn_.pop_back();
@@ -435,6 +439,8 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
     SelItem = LastIndex();
     host_->OnInfixCalculate(FValueExt, StIn_);
   }
+  evaluated_ = StIn_;
+  evaluatedValid_ = true;
 }
 
 }  // namespace kobarin

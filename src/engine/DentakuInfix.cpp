@@ -463,7 +463,11 @@ void TDentakuDisplay::InfixMemoryKey(DKCode key) {
     bool pending = false;
     for (const Token& t : StIn_) pending = pending || t.tag == 0;
     const bool operand = !StIn_.empty() && (StIn_.back().tag == 2 || StIn_.back().text == ")");
-    if (pending && operand) InfixEqual();
+    // Right after an entry or an operator the list is an expression to finish, open
+    // parentheses included ("( 5 M+").
+    const bool afterEntry = (Key2 >= dk::Add && Key2 <= dk::TripleZero) || Key2 == dk::LogN ||
+                            Key2 == dk::Decimal || Key2 == dk::E;
+    if ((pending && operand) || (afterEntry && StIn_.size() > 1)) InfixEqual();
   }
   MemoryAction(key, FMemory);
 }
@@ -510,14 +514,13 @@ void TDentakuDisplay::InfixKey(DKCode key) {
       }
       return;
     case dk::PlusMinus:
-      if (TisuClear) {
+      // After ")" the operand is the group: it is negated as a whole, as 1/x does.
+      if (TisuClear || (!StIn_.empty() && StIn_.back().text == ")")) {
         InfixFunction(key);
       } else if (FValueStr.find('E') != std::string::npos) {
         ToggleExponentSign();
-      } else if (FValueStr.find('-') != std::string::npos) {
-        SetValueStr(FValueStr.substr(1));
       } else {
-        SetValueStr("-" + FValueStr);
+        ToggleEntrySign();
       }
       return;
     case dk::GT:

@@ -116,18 +116,31 @@ void TDentakuDisplay::TextToStIn(std::string_view s, TokenList& list) {
 void TDentakuDisplay::InpValue(Value v) {
   try {
     switch (CalcOrder) {
+      // A value from outside is complete: the next digit starts a new entry.
       case TCalcOrder::Common:
         SetValueExt(v);
+        TisuClear = true;
         break;
       case TCalcOrder::InfixNotation:
         SetValueExt(v);
         PutOperand();
+        TisuClear = true;
         break;
       case TCalcOrder::clFormula: {
         const std::string text = StrToNumericalStr(FormatGeneral(v, 15, locale_), FPrecision);
         PaintLock lock(paintLocked_);
         bool first = true;
-        for (size_t i = 0; i < text.size();) {
+        if (!text.empty() && text[0] == '-') {
+          // The value's sign, not a minus operator continuing from the last result.
+          if (Key2 == dk::Equal || Key2 == dk::Percent) {
+            StIn_.clear();
+            SelItem = 0;
+            SelLengthItem = 0;
+          }
+          FormulaInput(dk::Subtract, false);
+          first = false;
+        }
+        for (size_t i = first ? 0 : 1; i < text.size();) {
           DKCode k = 0;
           size_t len = 1;
           if (text.compare(i, locale_.decimalSep.size(), locale_.decimalSep) == 0) {
@@ -164,7 +177,15 @@ void TDentakuDisplay::PasteFromClipboard() {
     PaintLock lock(paintLocked_);
     try {
       for (const Token& t : tokens) {
-        FormulaInput(StrToDKCode(t.text), first);
+        // Text from outside is an expression: clearing, memory, cursor, "=" and the
+        // other control keys never act from it. Ans and GT enter their values; GT never
+        // clears the grand total, whatever key came before the paste.
+        const DKCode k = StrToDKCode(t.text);
+        if (KeyClass(k) > 3 && k != dk::Ans) continue;
+        const DKCode before = Key2;
+        if (k == dk::GT && Key2 == dk::GT) Key2 = 0;
+        FormulaInput(k, first);
+        Key2 = before;
         first = false;
       }
     } catch (const SilentAbort&) {

@@ -128,6 +128,70 @@ Value Tax(int code, Value x, const FunctionContext& ctx) {
   return ctx.roundResult ? ctx.roundResult(v) : v;
 }
 
+// sin and cos of an angle. In degrees, gradians and turns the angle is first reduced to
+// one turn (exactly), and the angles whose values users know (multiples of 45°, and of
+// 30° in degrees) give those values exactly: sin 30° is 0.5, cos 90° is 0, tan 45° is 1.
+struct SinCos {
+  Value s, c;
+  bool exact = true;
+  Value rad = 0;  // the reduced angle in radians when not exact
+};
+SinCos AngleSinCos(Value x, TAngleUnit unit) {
+  if (unit != TAngleUnit::Rad && std::isfinite(x)) {
+    const Value turn = unit == TAngleUnit::Deg ? 360 : unit == TAngleUnit::Grad ? 400 : 1;
+    Value r = std::fmod(x, turn);
+    if (r < 0) r += turn;
+    if (r >= turn) r = 0;
+    const Value half = std::sqrt(0.5L);
+    const Value eighth = turn / 8;
+    const Value k8 = r / eighth;
+    if (k8 == std::trunc(k8) && k8 * eighth == r) {
+      switch (static_cast<int>(k8)) {
+        case 0:
+          return {0, 1};
+        case 1:
+          return {half, half};
+        case 2:
+          return {1, 0};
+        case 3:
+          return {half, -half};
+        case 4:
+          return {0, -1};
+        case 5:
+          return {-half, -half};
+        case 6:
+          return {-1, 0};
+        default:
+          return {-half, half};
+      }
+    }
+    if (unit == TAngleUnit::Deg && r == std::trunc(r) && std::fmod(r, 30) == 0) {
+      const Value root3 = std::sqrt(3.0L) / 2;
+      switch (static_cast<int>(r) / 30) {
+        case 1:
+          return {0.5L, root3};
+        case 2:
+          return {root3, 0.5L};
+        case 4:
+          return {root3, -0.5L};
+        case 5:
+          return {0.5L, -root3};
+        case 7:
+          return {-0.5L, -root3};
+        case 8:
+          return {-root3, -0.5L};
+        case 10:
+          return {-root3, 0.5L};
+        default:
+          return {-0.5L, root3};
+      }
+    }
+    x = r;
+  }
+  const Value rad = CheckResult(AngleUnitToRad(x, unit));
+  return {std::sin(rad), std::cos(rad), false, rad};
+}
+
 }  // namespace
 
 Value AngleUnitToRad(Value angle, TAngleUnit unit) {
@@ -227,7 +291,6 @@ static std::pair<Value, Value> SplitDecimal(Value x, const NumberLocale& loc) {
 }
 
 Value FunctionCalc(int code, Value x, const FunctionContext& ctx) {
-  const auto rad = [&] { return CheckResult(AngleUnitToRad(x, ctx.angleUnit)); };
   const auto angle = [&](Value r) { return RadToAngleUnit(r, ctx.angleUnit); };
   // The inverse hyperbolic functions come from the library rather than from their
   // logarithm forms, which lose most digits to cancellation near 0 and ±∞.
@@ -251,26 +314,32 @@ Value FunctionCalc(int code, Value x, const FunctionContext& ctx) {
       if (IsZero(x)) return kInf;
       if (IsOne(x)) return 0;
       return CheckResult(std::acosh(Recip(x)));
-    case fn::kCot:
-      return Recip(std::tan(rad()));
+    case fn::kCot: {
+      const SinCos a = AngleSinCos(x, ctx.angleUnit);
+      if (!a.exact) return Recip(std::tan(a.rad));
+      return a.c == 0 ? 0 : CheckedDiv(a.c, a.s);
+    }
     case fn::kCotH:
       return Recip(CheckResult(std::tanh(x)));
     case fn::kCsc:
-      return Recip(std::sin(rad()));
+      return Recip(AngleSinCos(x, ctx.angleUnit).s);
     case fn::kCscH:
       return Recip(CheckResult(std::sinh(x)));
     case fn::kSec:
-      return Recip(std::cos(rad()));
+      return Recip(AngleSinCos(x, ctx.angleUnit).c);
     case fn::kSecH:
       return Recip(CheckResult(std::cosh(x)));
     case fn::kSqrt:
       return Sqrt(x);
     case fn::kSin:
-      return std::sin(rad());
+      return AngleSinCos(x, ctx.angleUnit).s;
     case fn::kCos:
-      return std::cos(rad());
-    case fn::kTan:
-      return std::tan(rad());
+      return AngleSinCos(x, ctx.angleUnit).c;
+    case fn::kTan: {
+      const SinCos a = AngleSinCos(x, ctx.angleUnit);
+      if (!a.exact) return std::tan(a.rad);
+      return a.s == 0 ? 0 : CheckedDiv(a.s, a.c);
+    }
     case fn::kArcSin:
       return angle(CheckResult(std::asin(x)));
     case fn::kArcCos:
@@ -312,7 +381,7 @@ Value FunctionCalc(int code, Value x, const FunctionContext& ctx) {
     case fn::kTwoPi:
       return kTwoPi;
     case fn::kFact:
-      return Gamma(x + 1);
+      return Factorial(x);
     case fn::kSqr:
       return CheckedMul(x, x);
     case fn::kReciprocal:

@@ -438,6 +438,16 @@ std::string DKCodeToHint(DKCode code, const KeyTexts& texts) {
   return texts.hint[code];
 }
 
+int KeyCategory(DKCode c) {
+  if ((c >= 0x05 && c <= 0x0F) || c == 0x2A) return 1;
+  if ((c >= 0x10 && c <= 0x1B) || c == 0x21) return 2;
+  if ((c >= 0x23 && c <= 0x27) || c == 0x33 || c == 0x72) return 3;
+  if ((c >= 0x60 && c <= 0x63) || (c >= 0x66 && c <= 0x69)) return 4;
+  if ((c >= 0x34 && c <= 0x3F) || (c >= 0x41 && c <= 0x4C)) return 5;
+  if (c == 0x32 || c == 0x40 || (c >= 0x4D && c <= 0x5D)) return 6;
+  return 0;
+}
+
 int KeyClass(DKCode code) {
   if ((code >= 5 && code <= 15) || code == 42) return 0;
   if (code == 29 || code == 30) return 1;

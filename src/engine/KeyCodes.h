@@ -46,6 +46,10 @@ std::string DKCodeToHint(DKCode code, const KeyTexts& texts = JapaneseKeyTexts()
 
 // 0 binary operator, 1 parenthesis, 2 part of a number, 3 function, 4 other.
 int KeyClass(DKCode code);
+// The key list's categories: 0 calculator operation, 1 operators, 2 digits, 3 memory,
+// 4 tax, 5 trigonometry, 6 other functions.
+inline constexpr int kKeyCategoryCount = 7;
+int KeyCategory(DKCode code);
 TSign DKCodeToSign(DKCode code);
 // Reads only the low seven bits of the sign's ordinal.
 DKCode SignToDKCode(int sign);

@@ -17,16 +17,6 @@ int RoundRatio(int n, int num, int den) {
 
 }  // namespace
 
-int KeyCategory(DKCode c) {
-  if ((c >= 0x05 && c <= 0x0F) || c == 0x2A) return 1;
-  if ((c >= 0x10 && c <= 0x1B) || c == 0x21) return 2;
-  if ((c >= 0x23 && c <= 0x27) || c == 0x33 || c == 0x72) return 3;
-  if ((c >= 0x60 && c <= 0x63) || (c >= 0x66 && c <= 0x69)) return 4;
-  if ((c >= 0x34 && c <= 0x3F) || (c >= 0x41 && c <= 0x4C)) return 5;
-  if (c == 0x32 || c == 0x40 || (c >= 0x4D && c <= 0x5D)) return 6;
-  return 0;
-}
-
 std::array<std::vector<DKCode>, kKeyCategoryCount> KeyListGroups(const KeyTexts& texts) {
   std::array<std::vector<DKCode>, kKeyCategoryCount> groups;
   for (int i = 0; i <= 0xFF; ++i) {

@@ -11,11 +11,7 @@
 
 namespace kobarin {
 
-inline constexpr int kKeyCategoryCount = 7;
-
-// 0 calculator operation, 1 operators, 2 digits, 3 memory, 4 tax, 5 trigonometry,
-// 6 other functions.
-int KeyCategory(DKCode code);
+// The categories themselves (KeyCategory) are the engine's, shared with kobarin-calc's help.
 
 // The codes of every category in button order: ascending, the codes without a label
 // and those the list does not offer left out, Sin to ArcTan first among trigonometry.

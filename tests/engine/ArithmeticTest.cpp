@@ -124,11 +124,51 @@ TEST(CountingTest, Faults) {
       {RepeatedCombinationCalc, 3e9L, 1, "invalid"},
       {PermutationCalc, 2000, 2000, "overflow"},
       {CombinationCalc, 100000, 50000, "overflow"},
-      {CombinationCalc, 1e18L, 1e18L - 1, "overflow"},
+      {CombinationCalc, 1e18L, 5e17L, "overflow"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FaultOf([&] { c.f(c.n, c.r); }), c.fault) << Show(c.n) << ", " << Show(c.r);
   }
+}
+
+// Counts whose exact value is known come out as that value rounded once to the nearest
+// extended number. Expectations: Python's exact integers rounded to 64 mantissa bits.
+TEST(CountingTest, ExactCountsRoundedOnce) {
+  const struct {
+    Counting f;
+    Value n, r, expected;
+  } cases[] = {
+      {CombinationCalc, 100, 50, 0x1.45ff5d3b1070380ep+96L},
+      {CombinationCalc, 1000, 500, 0x1.9d4965077dfec7f6p+994L},
+      {PermutationCalc, 170, 160, 0x1.7e414c086aee59fcp+997L},
+      {PermutationCalc, 30, 30, 0x1.a27ec6e1f2d0cbbep+107L},
+      {CombinationCalc, 1e18L, 1e18L - 1, 0x1.bc16d674ec800000p+59L},
+      {CombinationCalc, 1e18L, 3, 0x1.bd75f601bb7bcb24p+176L},
+      {RepeatedCombinationCalc, 100, 60, 0x1.103e789614d48582p+148L},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.f(c.n, c.r), c.expected) << Show(c.n) << ", " << Show(c.r);
+
+  const struct {
+    Value n, expected;
+  } factorials[] = {
+      {0, 1},
+      {1, 1},
+      {4, 0x1.8000000000000000p+4L},
+      {5, 0x1.e000000000000000p+6L},
+      {20, 0x1.0e1b3be415a00000p+61L},
+      {25, 0x1.9a940c33f6120f78p+83L},
+      {26, 0x1.4d9849ea37eeac92p+88L},
+      {27, 0x1.19787e5d9f31619ap+93L},
+      {100, 0x1.b30964ec395dc240p+524L},
+      {170, 0x1.4ab7864418638f22p+1019L},
+      {1000, 0x1.5153b999c4b4dba0p+8529L},
+      {1754, 0x1.10914ec52a0f98dep+16378L},
+  };
+  for (const auto& c : factorials) EXPECT_EQ(Factorial(c.n), c.expected) << Show(c.n);
+  EXPECT_EQ(FaultOf([] { Factorial(1755); }), "overflow");
+  EXPECT_EQ(FaultOf([] { Factorial(-3); }), "div0");
+  ExpectClose(Factorial(0.5L), 0.886226925452758013649L, "0.5!", 1e-16L);
 }
 
 TEST(LogNCalcTest, ValuesAndFaults) {

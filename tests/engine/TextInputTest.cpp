@@ -232,29 +232,61 @@ TEST(TextInput, FormulaLineAfterAFault) {
   struct Case {
     const char* keys;
     const char* paste;
+    const char* after;  // keys after the paste
     const char* line;
   };
   const Case cases[] = {
-      {"( 1 + =", "", "(1+)"},  // "=" closed the parenthesis before the fault
-      {"", "E1=", "E1"},
-      {"", "DMS=", "DegToDMS"},  // a function without its operand
+      {"( 1 + =", "", "", "(1+)"},  // "=" closed the parenthesis before the fault
+      {"", "E1", "=", "E1"},
+      {"", "DMS", "=", "DegToDMS"},  // a function without its operand
   };
   for (const Case& c : cases) {
     ClipHost host;
     TDentakuDisplay d(&host);
     d.CalcOrder = TCalcOrder::clFormula;
     d.VariableClear();
-    const auto run = [&] {
-      std::istringstream in(c.keys);
+    const auto keys = [&d](const char* text) {
+      std::istringstream in(text);
       std::string name;
       while (in >> name) d.InpDentakuKey(d.StrToDKCode(name));
+    };
+    const auto run = [&] {
+      keys(c.keys);
       if (*c.paste) {
         host.SetClipboardText(c.paste);
         d.PasteFromClipboard();
       }
+      keys(c.after);
     };
     EXPECT_THROW(run(), SyntaxFault) << c.keys << c.paste;
     EXPECT_EQ(d.Formula().text, c.line) << c.keys << c.paste;
+  }
+}
+
+// Pasted text is an expression: the keys it spells that are not part of one never act.
+TEST(TextInput, PastedControlKeysNeverAct) {
+  const struct {
+    const char* clip;
+    const char* formula;
+  } cases[] = {
+      {"12 cm", "012"},     // C would clear, MC the memory
+      {"3<-5", "035"},      // <- would move the cursor
+      {"1+2=", "01+2"},     // = would evaluate
+      {"MRC MRC 4", "04"},  // twice would clear the memory
+      {"M+ MS 5", "05"},   {"Home 7 End", "07"},
+      {"sin30", "0Sin30"}, {"GT GT", "000"},  // a recall, never a clear
+  };
+  for (const auto& c : cases) {
+    ClipHost host;
+    TDentakuDisplay d(&host);
+    d.CalcOrder = TCalcOrder::clFormula;
+    d.VariableClear();
+    d.SetMemory(9);
+    d.InpDentakuKey(dk::GT);  // enters the grand total, 0, and makes a pasted GT a second press
+    host.SetClipboardText(c.clip);
+    d.PasteFromClipboard();
+    EXPECT_EQ(d.Formula().text, c.formula) << c.clip;
+    EXPECT_EQ(d.Memory(), 9) << c.clip;
   }
 }
 

@@ -5,8 +5,11 @@ A golden file holds cases of two lines: the command-line arguments (split like a
 shell would) and the expected output. Lines starting with '#' and blank lines
 between cases are ignored. An expected line "exit N: TEXT" expects that exit
 status and TEXT inside the error message. Several lines of output are joined
-with " | " in the expected line.
+with " | " in the expected line. Arguments after "<<<" are the lines of standard
+input. Otherwise the exit status must be 1 when the output shows an error on the
+display ("Error.", "Syntax Error.") and 0 when it does not.
 """
+import json
 import shlex
 import subprocess
 import sys
@@ -27,20 +30,39 @@ def cases(path):
         sys.exit(f"{path}:{pending[0]}: case without an expected line")
 
 
+ERRORS = ("Error.", "Syntax Error.")
+
+
+def shows_error(line):
+    if line.startswith("{"):
+        return json.loads(line).get("display") in ERRORS
+    return line in ERRORS
+
+
 def main():
     binary, path = sys.argv[1], sys.argv[2]
     failures = 0
     total = 0
     for number, args, expected in cases(path):
         total += 1
-        proc = subprocess.run([binary] + shlex.split(args), capture_output=True, text=True)
+        words = shlex.split(args)
+        stdin = None
+        if "<<<" in words:
+            at = words.index("<<<")
+            stdin = "".join(line + "\n" for line in words[at + 1:])
+            words = words[:at]
+        proc = subprocess.run([binary] + words, capture_output=True, text=True, input=stdin)
         if expected.startswith("exit "):
             status, _, text = expected[5:].partition(":")
             ok = proc.returncode == int(status) and text.strip() in proc.stderr
             got = f"exit {proc.returncode}: {proc.stderr.strip()}"
         else:
-            got = " | ".join(proc.stdout.rstrip("\n").split("\n"))
-            ok = proc.returncode == 0 and got == expected
+            lines = proc.stdout.rstrip("\n").split("\n")
+            got = " | ".join(lines)
+            status = 1 if any(shows_error(l) for l in expected.split(" | ")) else 0
+            ok = proc.returncode == status and got == expected
+            if proc.returncode != status:
+                got += f" (exit {proc.returncode}, expected {status})"
         if not ok:
             failures += 1
             print(f"{path}:{number}: {args}\n  expected: {expected}\n  got:      {got}")
