@@ -652,11 +652,7 @@ bool TKobarinMainForm::MKeyDown(ShortCut key) {
 template <typename F>
 void TKobarinMainForm::Guarded(F&& f) {
   const KeyTexts& texts = dentaku_->Texts();
-  auto fault = [&](const std::string& text) {
-    ErrorBeep();
-    if (dentaku_->CalcOrder != TCalcOrder::clFormula) dentaku_->VariableClear();
-    dentaku_->ShowFault(text);
-  };
+  auto fault = [&](const std::string& text) { dentaku_->ShowCaughtFault(text); };
   bool faulted = false;
   try {
     f();

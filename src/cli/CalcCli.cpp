@@ -243,6 +243,23 @@ bool ShellSafe(const std::string& s) {
   return !s.empty();
 }
 
+// Columns a text takes in a terminal: East Asian wide characters take two.
+int Columns(const std::string& s) {
+  int n = 0;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = s[i];
+    const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                      (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
+    n += wide ? 2 : 1;
+    i += static_cast<size_t>(len);
+  }
+  return n;
+}
+
 void PrintHelp(std::ostream& out, const KeyTexts& texts) {
   out << kUsage << "\nkeys, grouped as in the key list (names are case-insensitive):\n";
   static const char* const kCategories[kKeyCategoryCount] = {
@@ -286,7 +303,7 @@ void PrintHelp(std::ostream& out, const KeyTexts& texts) {
       for (size_t k = 1; k < safe.size(); ++k) rest += (rest.empty() ? "" : " ") + safe[k];
       for (const std::string& o : other) rest += (rest.empty() ? "'" : " '") + o + "'";
       if (!rest.empty()) entry += " (" + rest + ")";
-      if (TextLength(line) + 1 + TextLength(entry) > 80 && line.size() > 3) {
+      if (Columns(line) + 1 + Columns(entry) > 80 && line.size() > 3) {
         out << line << "\n";
         line = "   ";
       }
@@ -560,9 +577,9 @@ class Cli {
       f();
     } catch (const SilentAbort&) {
     } catch (const SyntaxFault&) {
-      calc_.ShowFault(calc_.Texts().syntaxErrorText);
+      calc_.ShowCaughtFault(calc_.Texts().syntaxErrorText);
     } catch (const EngineFault&) {
-      calc_.ShowFault(calc_.Texts().errorText);
+      calc_.ShowCaughtFault(calc_.Texts().errorText);
     }
   }
 
@@ -606,7 +623,7 @@ class Cli {
         out_ << out;
         out.clear();
         out_.flush();
-        err_ << "kobarin-calc: line " << number << ": " << calc_.Caption() << " " << line << "\n";
+        err_ << "kobarin-calc: line " << number << " (" << line << "): " << calc_.Caption() << "\n";
       }
       out += calc_.Caption();
       out += '\n';

@@ -39,9 +39,9 @@ bool Guarded(TDentakuDisplay& calc, F f) {
     return true;
   } catch (const SilentAbort&) {
   } catch (const SyntaxFault&) {
-    calc.ShowFault(calc.Texts().syntaxErrorText);
+    calc.ShowCaughtFault(calc.Texts().syntaxErrorText);
   } catch (const EngineFault&) {
-    calc.ShowFault(calc.Texts().errorText);
+    calc.ShowCaughtFault(calc.Texts().errorText);
   }
   return false;
 }

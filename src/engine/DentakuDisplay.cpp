@@ -117,6 +117,12 @@ void TDentakuDisplay::ShowFault(const std::string& text) {
   host_->OnChange();
 }
 
+void TDentakuDisplay::ShowCaughtFault(const std::string& text) {
+  host_->ErrorBeep();
+  if (CalcOrder != TCalcOrder::clFormula) VariableClear();
+  ShowFault(text);
+}
+
 void TDentakuDisplay::VariableClear() {
   SelItem = 0;
   SelLengthItem = 0;

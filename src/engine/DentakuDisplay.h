@@ -143,6 +143,9 @@ class TDentakuDisplay {
   void CancelTokenSelection();
   // Shows a fault text ("Error.", "Syntax Error.") the host caught.
   void ShowFault(const std::string& text);
+  // What every host does with a math or syntax fault it caught: the error beep, a fresh
+  // calculation outside the formula mode (whose formula stays to be mended), the text.
+  void ShowCaughtFault(const std::string& text);
   Value RoundResult(Value x) const;
 
   // Name operations.

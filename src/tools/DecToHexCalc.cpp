@@ -264,13 +264,16 @@ bool TCalcHex::HexKey(THexKey key, char digit) {
   const std::string& sep = calc_.Locale().decimalSep;
   if (key == THexKey::BackSpace) {
     if (panel_ == "0") Beep();
-    if (calc_.TisuClear) {
+    const bool finished = calc_.TisuClear;
+    if (finished) {
       Beep();
     } else {
       DropLastChar(panel_);
       if (panel_.empty()) panel_ = "0";
     }
     InpValueFromHexPanel();
+    // A sent value counts as complete; a hex number being typed is still being typed.
+    calc_.TisuClear = finished;
     return true;
   }
   const bool decimal = mode_ == THexMode::Decimal;
