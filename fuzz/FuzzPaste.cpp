@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string text = PasteText(clip);
   const long chars = Utf8Chars(text);
-  if (chars < 0 || chars > 1000) Fail("PasteText gave malformed or long text");
+  if (chars < 0 || chars > static_cast<int>(kPasteLimit))
+    Fail("PasteText gave malformed or long text");
   if (PasteText(text) != text) Fail("PasteText changes its own result");
 
   TokenList tokens;

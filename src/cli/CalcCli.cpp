@@ -604,26 +604,36 @@ class Cli {
     std::string line, out;
     int number = 0;
     bool failed = false;
-    while (std::getline(in_, line)) {
+    bool tooLong = false;
+    while (ReadLine(line, tooLong)) {
       ++number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find_first_not_of(" \t\f\v") == std::string::npos) continue;
+      if (line.find_first_not_of(" \t\f\v") == std::string::npos && !tooLong) continue;
       bool empty = false;
-      Guard([&] {
-        calc_.NewFormula();
-        host_.clipboard = line;
-        calc_.PasteFromClipboard();
-        // Nothing of an expression: "=" would only repeat the previous result.
-        empty = calc_.StIn().empty();
-        if (!empty) calc_.InpDentakuKey(dk::Equal);
-      });
-      if (empty) calc_.ShowFault(calc_.Texts().syntaxErrorText);
+      std::string why;
+      if (tooLong || Utf8Length(line) > kPasteLimit) {
+        // Cut, the line would give some other expression's result.
+        calc_.ShowFault(calc_.Texts().errorText);
+        why = "longer than " + std::to_string(kPasteLimit) + " characters";
+      } else {
+        Guard([&] {
+          calc_.NewFormula();
+          host_.clipboard = line;
+          calc_.PasteFromClipboard();
+          // Nothing of an expression: "=" would only repeat the previous result.
+          empty = calc_.StIn().empty();
+          if (!empty) calc_.InpDentakuKey(dk::Equal);
+        });
+        if (empty) calc_.ShowFault(calc_.Texts().syntaxErrorText);
+        why = calc_.Caption();
+      }
       if (ShowsFault()) {
         failed = true;
         out_ << out;
         out.clear();
         out_.flush();
-        err_ << "kobarin-calc: line " << number << " (" << line << "): " << calc_.Caption() << "\n";
+        const std::string shown = line.size() > 60 ? line.substr(0, 57) + "..." : line;
+        err_ << "kobarin-calc: line " << number << " (" << shown << "): " << why << "\n";
       }
       out += calc_.Caption();
       out += '\n';
@@ -634,6 +644,31 @@ class Cli {
     }
     out_ << out;
     return failed ? 1 : 0;
+  }
+
+  // One line of standard input, kept only as far as a paste could take it: a huge line
+  // costs no more memory than one that is just too long.
+  bool ReadLine(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in_.rdbuf();
+    const size_t keep = 4 * kPasteLimit + 4;  // UTF-8 takes at most four bytes a character
+    int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
+      if (line.size() < keep) {
+        line.push_back(static_cast<char>(c));
+      } else {
+        tooLong = true;
+      }
+    }
+    return true;
+  }
+
+  static size_t Utf8Length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
   }
 
   void PrintJson() {

@@ -288,7 +288,11 @@ int EraYearWord(const std::vector<std::string>& args, std::ostream& out) {
     if (eras[k].Nengo == args[1]) index = static_cast<int>(k);
   if (index < 0) throw UsageError{"unknown era: " + args[1]};
   size_t i = 2;
-  out << NengoToYear(eras, index, TakeInteger(args, i)) << "\n";
+  const std::int64_t year = NengoToYear(eras, index, TakeInteger(args, i));
+  // The date window takes the years 1 to 9999; beyond them there is no year to name.
+  if (year < 1 || year > 9999)
+    throw UsageError{"year out of range: " + args[1] + args[2] + " is not in the years 1 to 9999"};
+  out << year << "\n";
   return 0;
 }
 

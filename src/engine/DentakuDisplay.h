@@ -93,9 +93,13 @@ void DropLastGroup(TokenList& list);
 
 // A formula's text form: every token followed by CR LF.
 std::string FormulaText(const TokenList& list);
-// Clipboard text as it is pasted: at most 1000 characters, ×, ÷ and ー replaced,
-// full-width ASCII forms made half-width, malformed UTF-8 replaced.
-std::string PasteText(std::string_view clip);
+// Characters of pasted text the calculator takes. A formula this long still evaluates at
+// once; a longer text is cut here, with the error beep, rather than decoded whole.
+inline constexpr std::size_t kPasteLimit = 10000;
+// Clipboard text as it is pasted: at most kPasteLimit characters (`cut` tells whether
+// there were more), ×, ÷ and ー replaced, full-width ASCII forms made half-width,
+// malformed UTF-8 replaced.
+std::string PasteText(std::string_view clip, bool* cut = nullptr);
 // Splits text into tokens, the longest key name first; other characters vanish.
 void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names);
 

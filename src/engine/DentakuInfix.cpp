@@ -191,7 +191,14 @@ void TDentakuDisplay::ReduceFunctions(const TokenList& list, const std::vector<i
     size_t inner = 0;
     ReduceFunctions(list, match, at + 1, end, argument, inner);
     const Value x = EvalPostfix(ToPostfix(argument), locale_);
-    const Value v = CallFunction(StrToDKCode(Trim(list[at].text)), x);
+    const DKCode code = StrToDKCode(Trim(list[at].text));
+    // A function without its argument is a malformed expression; a result that cannot
+    // stand in the list as a number is a math fault, as it is on the display.
+    const bool takesArgument = code != 84 && code != 85 && code != 89 && code != dk::Ans;
+    if (std::isnan(x) && takesArgument) throw SyntaxFault();
+    const Value v = CallFunction(code, x);
+    if (std::isinf(v)) throw OverflowFault();
+    if (std::isnan(v)) throw InvalidOpFault();
     flat.push_back(Token{FormatGeneral(v, 18, locale_), 2});
     at = end;
   }

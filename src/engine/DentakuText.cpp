@@ -9,11 +9,13 @@
 namespace kobarin {
 namespace {
 
-// Decodes UTF-8 leniently: a malformed byte becomes U+FFFD, so any text is safe.
-std::u32string Decode(std::string_view s) {
+// Decodes UTF-8 leniently, at most `limit` characters: a malformed byte becomes U+FFFD,
+// so any text is safe. `rest` is where decoding stopped.
+std::u32string Decode(std::string_view s, size_t limit, size_t& rest) {
   std::u32string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
+  out.reserve(std::min(s.size(), limit));
+  size_t i = 0;
+  for (; i < s.size() && out.size() < limit;) {
     const unsigned char c = s[i];
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
@@ -34,6 +36,7 @@ std::u32string Decode(std::string_view s) {
       i += len;
     }
   }
+  rest = i;
   return out;
 }
 
@@ -74,9 +77,10 @@ class PaintLock {
 
 }  // namespace
 
-std::string PasteText(std::string_view clip) {
-  std::u32string s = Decode(clip);
-  if (s.size() > 1000) s.resize(1000);
+std::string PasteText(std::string_view clip, bool* cut) {
+  size_t rest = 0;
+  std::u32string s = Decode(clip, kPasteLimit, rest);
+  if (cut) *cut = rest < clip.size();
   for (char32_t& c : s) {
     if (c == U'×') c = U'*';
     if (c == U'÷') c = U'/';
@@ -168,7 +172,10 @@ void TDentakuDisplay::InpValue(Value v) {
 
 void TDentakuDisplay::PasteFromClipboard() {
   if (!host_->HasClipboardText()) return;
-  const std::string text = PasteText(host_->ClipboardText());
+  bool cut = false;
+  const std::string text = PasteText(host_->ClipboardText(), &cut);
+  // What is left out could change the result: the user must hear that it was.
+  if (cut) host_->ErrorBeep();
   if (CalcOrder == TCalcOrder::clFormula) {
     DeleteSelectedTokens();
     TokenList tokens;

@@ -17,8 +17,10 @@ struct ClipHost : DentakuHost {
     clip = t;
     has = true;
   }
+  void ErrorBeep() override { ++errorBeeps; }
   std::string clip;
   bool has = false;
+  int errorBeeps = 0;
 };
 
 std::vector<std::string> Texts(const TokenList& list) {
@@ -75,8 +77,12 @@ TEST(TextInput, PasteConversions) {
   EXPECT_EQ(PasteText("\xff\xfe"
                       "5"),
             "\uFFFD\uFFFD5");  // malformed bytes are replaced
-  EXPECT_EQ(PasteText(std::string(1500, '7')).size(), 1000u);
-  EXPECT_EQ(PasteText(std::string(1200, 'a') + "漢").size(), 1000u);
+  bool cut = true;
+  EXPECT_EQ(PasteText(std::string(kPasteLimit, '7'), &cut).size(), kPasteLimit);
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(PasteText(std::string(kPasteLimit + 500, '7'), &cut).size(), kPasteLimit);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(PasteText(std::string(kPasteLimit - 1, 'a') + "漢字").size(), kPasteLimit + 2);
 }
 
 TEST(TextInput, FormulaLineModel) {
@@ -308,4 +314,38 @@ TEST(TextInput, ChangeOfMethodEmptiesTheFormulaLine) {
   d.VariableClear();
   EXPECT_EQ(d.Formula().text, "");
   EXPECT_EQ(d.Formula().selLength, 0);
+}
+
+// A long pasted formula is taken whole; one too long for that is cut where the user hears it.
+TEST(TextInput, LongPastedFormula) {
+  std::string sum;
+  for (int i = 0; i < 499; ++i) sum += "0+";
+  sum += "12345";
+  const struct {
+    std::string clip;
+    std::size_t tokens;
+    int errorBeeps;
+  } cases[] = {
+      {sum, 499 * 2 + 5, 0},  // once cut after 1000 characters, it gave 12
+      {std::string(kPasteLimit, '1'), kPasteLimit, 0},
+      {std::string(kPasteLimit + 1, '1'), kPasteLimit, 1},
+  };
+  for (const auto& c : cases) {
+    ClipHost host;
+    TDentakuDisplay d(&host);
+    d.CalcOrder = TCalcOrder::clFormula;
+    d.VariableClear();
+    host.SetClipboardText(c.clip);
+    d.PasteFromClipboard();
+    EXPECT_EQ(d.StIn().size(), c.tokens) << c.clip.size();
+    EXPECT_EQ(host.errorBeeps, c.errorBeeps) << c.clip.size();
+  }
+  ClipHost host;
+  TDentakuDisplay d(&host);
+  d.CalcOrder = TCalcOrder::clFormula;
+  d.VariableClear();
+  host.SetClipboardText(sum);
+  d.PasteFromClipboard();
+  d.InpDentakuKey(dk::Equal);
+  EXPECT_EQ(d.ValueExt(), 12345);
 }
