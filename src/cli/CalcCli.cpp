@@ -208,7 +208,8 @@ output:
                  formula, paren_count, events, beeps
   --batch        reads expressions from standard input, one a line; each is pasted
                  into a new formula and evaluated ("=" is implied); one output line
-                 per non-blank line; a bad line prints its error and the rest goes on
+                 per non-blank line; a bad line (or one over 10,000 characters)
+                 prints its error and the rest goes on
 
 exit status: 0 a result; 1 the display ends in "Error." or "Syntax Error.", or a
 --batch line failed; 2 a usage error (the message names the word)
