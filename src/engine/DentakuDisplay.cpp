@@ -136,6 +136,7 @@ void TDentakuDisplay::VariableClear() {
   PointVariable = TPointVariable::PoHienza;
   StIn_.clear();
   evaluatedValid_ = false;
+  completedBy_ = 0;
   if (CalcOrder != TCalcOrder::clFormula) StIn_.push_back({"0", 2});
   // The formula line empties too: after a change of method it must neither show the old
   // formula nor hand its selection to the copy command.

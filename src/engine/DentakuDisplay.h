@@ -264,6 +264,8 @@ class TDentakuDisplay {
   void FormulaEvaluate(DKCode k);
   std::string SelectedFormulaText() const;
   const KeyNameList& Names();
+  // Pasted formula text with the locale's separators turned into the key names' ".".
+  std::string FormulaSeparators(const std::string& text) const;
   void InfixKey(DKCode key);
   void FormulaKey(DKCode key);
 
@@ -278,6 +280,12 @@ class TDentakuDisplay {
   // evaluate (and total) the same formula twice.
   TokenList evaluated_;
   bool evaluatedValid_ = false;
+  // "=" or "%" when the formula was completed by it, looking through the memory keys that
+  // followed: after "= M+" the next key still begins a new formula.
+  DKCode completedBy_ = 0;
+  // Types a value into the formula as one operand: in parentheses when negative or when
+  // it would run on from a number.
+  void InsertValueTokens(const std::string& text, bool byKeys);
   Value FValueExt = 0;
   std::string FValueStr;
   int FPrecision = 15;

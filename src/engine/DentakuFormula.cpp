@@ -57,18 +57,40 @@ void TDentakuDisplay::InsertKey(DKCode k) {
 }
 
 void TDentakuDisplay::InpValueForFormula(Value v) {
-  for (const char c : FormatGeneral(v, 18, locale_)) {
-    if (c >= '0' && c <= '9') {
-      InsertKey(static_cast<DKCode>(dk::Digit0 + (c - '0')));
-    } else if (c == '-') {
-      InsertKey(dk::Subtract);
-    } else if (c == 'E') {
-      InsertKey(dk::E);
-    } else if (c != '+') {
-      // The locale's decimal separator (possibly several bytes) is one key.
-      if (locale_.decimalSep.empty() || c == locale_.decimalSep[0]) InsertKey(dk::Decimal);
+  InsertValueTokens(FormatGeneral(v, 18, locale_), false);
+}
+
+void TDentakuDisplay::InsertValueTokens(const std::string& text, bool byKeys) {
+  // "-" is the minus key: -7 after 2 would read 2-7, and -3^2 would be -(3^2).
+  const bool runsOn =
+      SelLengthItem == 0 && SelItem >= 0 && SelItem <= LastIndex() && StIn_[SelItem].tag == 2;
+  const bool group = (!text.empty() && text[0] == '-') || runsOn;
+  const auto key = [this, byKeys](DKCode k) {
+    if (byKeys) {
+      FormulaInput(k, false);
+    } else {
+      InsertKey(k);
     }
+  };
+  if (group) key(dk::LParen);
+  for (size_t i = 0; i < text.size();) {
+    DKCode k = 0;
+    size_t len = 1;
+    if (!locale_.decimalSep.empty() &&
+        text.compare(i, locale_.decimalSep.size(), locale_.decimalSep) == 0) {
+      k = dk::Decimal;
+      len = locale_.decimalSep.size();
+    } else if (text[i] >= '0' && text[i] <= '9') {
+      k = static_cast<DKCode>(dk::Digit0 + (text[i] - '0'));
+    } else if (text[i] == '-') {
+      k = dk::Subtract;
+    } else if (text[i] == 'E') {
+      k = dk::E;
+    }
+    if (k) key(k);
+    i += len;
   }
+  if (group) key(dk::RParen);
 }
 
 void TDentakuDisplay::InpFormula(const std::string& text) {
@@ -155,6 +177,7 @@ void TDentakuDisplay::FormulaKey(DKCode k) {
 
 void TDentakuDisplay::NewFormula() {
   evaluatedValid_ = false;
+  completedBy_ = 0;
   StIn_.clear();
   SelItem = 0;
   SelLengthItem = 0;
@@ -170,12 +193,12 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
   const int cls = KeyClass(k);
   if (firstOfInput) {
     // Ans recalls a result like GT does, so it too begins a new formula.
-    if ((Key2 == dk::Equal || Key2 == dk::Percent) && (cls <= 3 || k == dk::Ans)) {
+    if ((completedBy_ == dk::Equal || completedBy_ == dk::Percent) && (cls <= 3 || k == dk::Ans)) {
       StIn_.clear();
       SelItem = 0;
       SelLengthItem = 0;
     }
-    if (Key2 == dk::Equal && cls == 0) InpValueForFormula(Ans);
+    if (completedBy_ == dk::Equal && cls == 0) InpValueForFormula(Ans);
     if (k == dk::Equal && Key3 == dk::Equal && KeyClass(Key2) == 3 && !TakesNoArgument(Key2)) {
       // =, function, = applies the function to the last result.
       InsertToken("(", 1);
@@ -183,6 +206,7 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
       InsertToken(")", 1);
     }
   }
+  if (k < dk::MemPlus || k > dk::MemSave) completedBy_ = k == dk::Equal || k == dk::Percent ? k : 0;
   switch (cls) {
     case 0:
       if (k == dk::MarkUp) {
@@ -314,8 +338,11 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
 
 void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
   const bool unchanged = evaluatedValid_ && StIn_ == evaluated_;
-  if ((k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) && !unchanged)
+  if ((k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) && !unchanged) {
     FormulaEvaluate(dk::Equal);
+    // Completed as by "=": the next key begins a new formula.
+    if (evaluatedValid_) completedBy_ = dk::Equal;
+  }
   MemoryAction(k, FMemory);
 }
 
@@ -398,6 +425,8 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
   }
   SelLengthItem = 0;
   TokenList l = FormulaEvaluationList();
+  // Parentheses alone leave nothing to evaluate: a malformed formula, not a math fault.
+  if (l.empty()) throw SyntaxFault();
   Value single = 0;
   const bool lone = l.size() == 1 && l[0].tag == 2 && TryEntryToFloat(l[0].text, single, locale_);
   const auto operationFormula = [this] {

@@ -160,6 +160,8 @@ std::vector<int> MatchParens(const TokenList& list) {
 // up to where the depth first returns to zero.
 size_t ArgumentEnd(const TokenList& list, const std::vector<int>& match, size_t f, size_t e) {
   size_t end = f + 1;
+  // Sqrt Sqrt 16: a function's argument may be another function with its own.
+  if (end < e && list[end].tag == 3) return ArgumentEnd(list, match, end, e);
   if (end < e && list[end].text == "(") {
     const int m = match[end];
     return m >= 0 && static_cast<size_t>(m) < e ? static_cast<size_t>(m) + 1 : e;

@@ -84,7 +84,8 @@ std::string PasteText(std::string_view clip, bool* cut) {
   for (char32_t& c : s) {
     if (c == U'×') c = U'*';
     if (c == U'÷') c = U'/';
-    if (c == U'ー') c = U'-';
+    // The minus sign and the dashes that documents write for it.
+    if (c == U'ー' || c == U'−' || c == U'‐' || c == U'–') c = U'-';
     // Full-width ASCII forms and the ideographic space.
     if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
     if (c == 0x3000) c = U' ';
@@ -100,12 +101,35 @@ void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names) {
       const auto& [name, code] = names.Names()[i];
       list.push_back({name, KeyClass(code)});
       s.remove_prefix(name.size());
+    } else if (s[0] == 'x' || s[0] == 'X') {
+      // A lone x, not part of a name such as x^y or Exp, is the multiplication people type.
+      list.push_back({"*", 0});
+      s.remove_prefix(1);
     } else {
       size_t skip = 1;
       while (skip < s.size() && (static_cast<unsigned char>(s[skip]) & 0xC0) == 0x80) ++skip;
       s.remove_prefix(skip);
     }
   }
+}
+
+std::string TDentakuDisplay::FormulaSeparators(const std::string& text) const {
+  // The key names spell the decimal point "."; grouping characters are no key.
+  if (locale_.decimalSep == "." || locale_.decimalSep.empty()) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!locale_.thousandSep.empty() &&
+        text.compare(i, locale_.thousandSep.size(), locale_.thousandSep) == 0) {
+      i += locale_.thousandSep.size();
+    } else if (text.compare(i, locale_.decimalSep.size(), locale_.decimalSep) == 0) {
+      out += '.';
+      i += locale_.decimalSep.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 const KeyNameList& TDentakuDisplay::Names() {
@@ -133,34 +157,14 @@ void TDentakuDisplay::InpValue(Value v) {
       case TCalcOrder::clFormula: {
         const std::string text = StrToNumericalStr(FormatGeneral(v, 15, locale_), FPrecision);
         PaintLock lock(paintLocked_);
-        bool first = true;
-        if (!text.empty() && text[0] == '-') {
-          // The value's sign, not a minus operator continuing from the last result.
-          if (Key2 == dk::Equal || Key2 == dk::Percent) {
-            StIn_.clear();
-            SelItem = 0;
-            SelLengthItem = 0;
-          }
-          FormulaInput(dk::Subtract, false);
-          first = false;
+        // A value is not an operator: after "=" it begins a new formula, never "Ans - v".
+        if (completedBy_ == dk::Equal || completedBy_ == dk::Percent) {
+          StIn_.clear();
+          SelItem = 0;
+          SelLengthItem = 0;
         }
-        for (size_t i = first ? 0 : 1; i < text.size();) {
-          DKCode k = 0;
-          size_t len = 1;
-          if (text.compare(i, locale_.decimalSep.size(), locale_.decimalSep) == 0) {
-            k = dk::Decimal;
-            len = locale_.decimalSep.size();
-          } else if (text[i] >= '0' && text[i] <= '9') {
-            k = static_cast<DKCode>(dk::Digit0 + (text[i] - '0'));
-          } else if (text[i] == '-') {
-            k = dk::Subtract;
-          } else if (text[i] == 'E') {
-            k = dk::E;
-          }
-          if (k) FormulaInput(k, first);
-          first = false;
-          i += len;
-        }
+        completedBy_ = 0;
+        InsertValueTokens(text, true);
         break;
       }
     }
@@ -179,7 +183,7 @@ void TDentakuDisplay::PasteFromClipboard() {
   if (CalcOrder == TCalcOrder::clFormula) {
     DeleteSelectedTokens();
     TokenList tokens;
-    TextToStIn(text, tokens);
+    TextToStIn(FormulaSeparators(text), tokens);
     bool first = true;
     PaintLock lock(paintLocked_);
     try {
@@ -188,6 +192,11 @@ void TDentakuDisplay::PasteFromClipboard() {
         // other control keys never act from it. Ans and GT enter their values; GT never
         // clears the grand total, whatever key came before the paste.
         const DKCode k = StrToDKCode(t.text);
+        if (k == dk::Percent) {
+          // A percent sign marks the formula for a percent evaluation; it does not evaluate.
+          InsertToken("%", 0);
+          continue;
+        }
         if (KeyClass(k) > 3 && k != dk::Ans) continue;
         const DKCode before = Key2;
         if (k == dk::GT && Key2 == dk::GT) Key2 = 0;

@@ -279,8 +279,8 @@ TEST(TextInput, PastedControlKeysNeverAct) {
       {"3<-5", "035"},      // <- would move the cursor
       {"1+2=", "01+2"},     // = would evaluate
       {"MRC MRC 4", "04"},  // twice would clear the memory
-      {"M+ MS 5", "05"},   {"Home 7 End", "07"},
-      {"sin30", "0Sin30"}, {"GT GT", "000"},  // a recall, never a clear
+      {"M+ MS 5", "05"},   {"Home 7 End", "07"}, {"sin30", "0Sin30"},
+      {"GT GT", "0(0)0"},  // a recall, never a clear; a value after a number is one operand
   };
   for (const auto& c : cases) {
     ClipHost host;

@@ -359,6 +359,8 @@ class Base:
 
     def sign_calc(self, sign, x, y):
         if x is None or y is None:
+            if sign in ("+", "-", "*", "/"):
+                raise Fault()  # arithmetic on a missing operand is an invalid operation
             return None
         if sign in ("+", "-", "*", "/"):
             return self.ar.dcalc(sign, x, y)
@@ -948,23 +950,34 @@ class FormulaModel(Base):
         self.fresh = False
         self.stin.append((text, tag))
 
-    def type_value(self, v, first_rules=True):
-        """Chars of a value handed to the key handler (MRC) or inserted (GT)."""
-        txt = general(v, KEEP)
-        for i, ch in enumerate(txt):
+    done = 0            # "=" or "%" that completed the formula, seen through memory keys
+
+    def value_tokens(self, txt):
+        """A value typed into the formula is one operand: in parentheses when it is
+        negative or would run on from a number."""
+        group = txt.startswith("-") or bool(self.stin and self.stin[-1][1] == 2)
+        if group:
+            self.insert("(", 1)
+        for ch in txt:
             code = {"-": 6, ".": 33}.get(ch, CODE.get(ch))
-            if first_rules and i == 0:
-                self.handle(code, inner=True)
-            else:
-                self.insert(ch if ch != "-" else "-", CLASS[code])
+            if code is not None:
+                self.insert(ch, CLASS[code])
+        if group:
+            self.insert(")", 1)
+
+    def type_value(self, v, first_rules=False):
+        """A value inserted by GT, Ans or the last result."""
+        self.value_tokens(general(v, KEEP))
 
     def handle(self, code, inner=False):
         k2 = self.key2
         cls = CLASS.get(code, 4)
-        if k2 in (4, 34) and cls in (0, 1, 2, 3):
+        if self.done in (4, 34) and cls in (0, 1, 2, 3):
             self.stin = []
-        if k2 == 4 and cls == 0:
+        if self.done == 4 and cls == 0:
             self.type_value(self.ans, first_rules=False)
+        if not 35 <= code <= 39:
+            self.done = code if code in (4, 34) else 0
         if code == 4 and self.key3 == 4 and CLASS.get(k2) == 3 and k2 != 51:
             self.insert("(", 1)
             self.type_value(self.ans, first_rules=False)
@@ -993,7 +1006,10 @@ class FormulaModel(Base):
             self.evaluate()
         elif 35 <= code <= 39:
             if code in (35, 36, 39) and k2 != 4 and not (MENDED and self.fresh):
+                had = bool(self.stin)
                 self.evaluate()
+                if had:
+                    self.done = 4  # completed as by "="
             if code == 35:
                 self.set_memory(self.ar.dcalc("+", self.memory, self.value))
             elif code == 36:
@@ -1023,18 +1039,11 @@ class FormulaModel(Base):
                 self.type_value(self.gt, first_rules=False)
 
     def inp_value(self, v):
-        txt = clean_entry(general(v, PREC))
-        for i, ch in enumerate(txt):
-            code = {"-": 6, ".": 33}.get(ch, CODE.get(ch))
-            if i == 0 and ch == "-" and MENDED:
-                # The value's sign: after "=" or "%" a new formula, never "Ans - value".
-                if self.key2 in (4, 34):
-                    self.stin = []
-                self.insert("-", 0)
-            elif i == 0:
-                self.handle(code, inner=True)
-            else:
-                self.insert(ch, CLASS[code])
+        """A value from outside (MRC): after "=" or "%" a new formula, never "Ans - v"."""
+        if self.done in (4, 34):
+            self.stin = []
+        self.done = 0
+        self.value_tokens(clean_entry(general(v, PREC)))
         self.key4, self.key3, self.key2 = self.key3, self.key2, 0
 
     def evaluate(self):
@@ -1084,6 +1093,8 @@ class FormulaModel(Base):
                 lst.insert(k, ("*", 0))
                 k += 1
             k += 1
+        if not lst:
+            raise Fault("Syntax Error.")  # parentheses alone: nothing to evaluate
         if self.sign is not None and len(lst) == 1 and lst[0][1] == 2:
             v = reads(lst[0][0])
             if self.sign == "*":
@@ -1141,8 +1152,8 @@ class FormulaModel(Base):
 # The calculator's deliberate departures from the literal rules: memory keys complete a
 # pending calculation whatever key gave its second operand; the infix constant keeps the
 # whole last operand, its function included; a formula is not evaluated again by a memory
-# key when it has not changed since its last evaluation; a negative value typed into a
-# formula right after "=" is that value.
+# key when it has not changed since its last evaluation, and a memory key keeps a formula
+# completed; a value typed into a formula is one operand.
 MENDED = True
 
 MODELS = {"common": CommonModel, "infix": InfixModel, "formula": FormulaModel}
