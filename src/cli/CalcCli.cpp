@@ -154,10 +154,26 @@ bool LooksLikeNumber(const std::string& s, const NumberLocale& loc) {
   return i == s.size();
 }
 
-// Digits and points only: typed key by key, as on the keypad.
+// Digits and at most one point: typed key by key, as on the keypad.
 bool IsNumberRun(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789.") == std::string::npos &&
-         s.find_first_of("0123456789") != std::string::npos;
+         s.find_first_of("0123456789") != std::string::npos && s.find('.') == s.rfind('.');
+}
+
+// Digits that entry would count: leading zeros of the whole part are not typed.
+int EntryDigits(const std::string& s) {
+  int n = 0;
+  bool leading = true;
+  for (char c : s) {
+    if (c == '.') {
+      if (leading) ++n;  // the 0 of "0."
+      leading = false;
+    } else if (c != '0' || !leading) {
+      ++n;
+      leading = false;
+    }
+  }
+  return n;
 }
 
 // Spellings of keys for a shell: "x" and "×" multiply, "÷" divides.
@@ -196,7 +212,8 @@ actions:
   KEY            a key by any of its names (below); shell-safe names come first
   NUMBER         a word that reads as a number enters that value: -5  1e5  1.5E-3
                  (digits and points alone, 1234.5, are typed key by key)
-  --paste=TEXT   pastes TEXT as an expression (control keys in it never act)
+  --paste=TEXT   pastes TEXT: in the formula mode an expression (control keys
+                 in it never act), in the others the number it holds
   --value=V      enters the value V, as another window sends it
   --copy=FMT     copies the value with the number picture FMT, for example
                  #,##0.00; NoFormat copies the display as shown
@@ -331,6 +348,14 @@ class Cli {
     std::vector<std::function<void()>> plan;
     try {
       std::vector<std::string> actions;
+      // The separators first: the numbers of the other settings are written with them.
+      for (const std::string& a : args) {
+        const size_t eq = a.find('=');
+        if (IsOption(a) && eq != std::string::npos &&
+            (a.compare(0, eq, "--decimal-sep") == 0 || a.compare(0, eq, "--thousand-sep") == 0))
+          Setting(a.substr(2, eq - 2), a.substr(eq + 1), a);
+      }
+      ApplySeparators();
       for (const std::string& a : args) {
         if (!IsOption(a)) {
           actions.push_back(a);
@@ -338,6 +363,7 @@ class Cli {
         }
         const size_t eq = a.find('=');
         const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (name == "decimal-sep" || name == "thousand-sep") continue;
         if (eq == std::string::npos) {
           if (name == "trace")
             traceOn_ = true;
@@ -355,10 +381,14 @@ class Cli {
           Setting(name, a.substr(eq + 1), a);
         }
       }
-      ApplySeparators();
+      if (batch_ && (!actions.empty() || json_ || traceOn_))
+        throw UsageError{
+            "--batch reads its expressions from standard input: it takes settings, "
+            "but no keys, --paste, --value, --copy, --json or --trace"};
       for (const std::string& a : actions) plan.push_back(Resolve(a));
     } catch (const UsageError& e) {
-      err_ << "kobarin-calc: " << e.message << "\n(kobarin-calc --help lists what it takes)\n";
+      err_ << "kobarin-calc: " << Printable(e.message)
+           << "\n(kobarin-calc --help lists what it takes)\n";
       return 2;
     }
     ApplyMode();
@@ -372,7 +402,7 @@ class Cli {
     }
     if (ShowsFault()) {
       err_ << "kobarin-calc: the display shows " << calc_.Caption();
-      if (!faultWord_.empty()) err_ << " (from " << faultWord_ << ")";
+      if (!faultWord_.empty()) err_ << " (from " << Printable(faultWord_) << ")";
       err_ << "\n";
       return 1;
     }
@@ -426,7 +456,8 @@ class Cli {
     DKCode code = KeyAlias(a);
     if (code == 0) code = calc_.StrToDKCode(a);
     if (code != 0) return [this, a, code] { Act(a, [&] { calc_.InpDentakuKey(code); }); };
-    if (IsNumberRun(a)) {
+    // Typed key by key a run longer than the display takes would lose its last digits.
+    if (IsNumberRun(a) && EntryDigits(a) <= calc_.Precision()) {
       return [this, a] {
         Act(a, [&] {
           for (char c : a)
@@ -521,7 +552,7 @@ class Cli {
       unsigned long long seed = 0;
       auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (r.ec != std::errc() || r.ptr != value.data() + value.size())
-        throw UsageError{"bad value: " + arg + " (a whole number)"};
+        throw UsageError{"bad value: " + arg + " (a whole number from 0)"};
       calc_.SeedRandom(static_cast<std::uint32_t>(seed));
     } else {
       throw UsageError{"unknown option: " + arg};
@@ -633,7 +664,7 @@ class Cli {
         out_ << out;
         out.clear();
         out_.flush();
-        const std::string shown = line.size() > 60 ? line.substr(0, 57) + "..." : line;
+        const std::string shown = Printable(line.size() > 60 ? line.substr(0, 57) + "..." : line);
         err_ << "kobarin-calc: line " << number << " (" << shown << "): " << why << "\n";
       }
       out += calc_.Caption();
@@ -664,6 +695,13 @@ class Cli {
       }
     }
     return true;
+  }
+
+  // Input echoed in a message: control characters (terminal escapes among them) shown as ?.
+  static std::string Printable(std::string s) {
+    for (char& c : s)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
   }
 
   static size_t Utf8Length(const std::string& s) {
@@ -705,9 +743,20 @@ class Cli {
 
 int RunCalcCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                std::ostream& err) {
-  if (!args.empty() && IsToolWord(args[0])) return RunToolWord(args, out, err);
-  Cli cli(in, out, err);
-  return cli.Run(args);
+  int status = 0;
+  if (!args.empty() && IsToolWord(args[0])) {
+    status = RunToolWord(args, out, err);
+  } else {
+    Cli cli(in, out, err);
+    status = cli.Run(args);
+  }
+  // A result that never reached its reader is no result (a full disk, a closed pipe).
+  out.flush();
+  if (!out) {
+    err << "kobarin-calc: the output could not be written\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 }  // namespace kobarin

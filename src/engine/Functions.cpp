@@ -373,6 +373,14 @@ Value FunctionCalc(int code, Value x, const FunctionContext& ctx) {
     case fn::kExp:
       return CheckResult(std::exp(x));
     case fn::kTenPower:
+      // A whole power of ten is the value of its text "1En", rounded once; repeated
+      // squaring rounds at every step (10^2000 came out as 9.99…E1999).
+      if (x == std::trunc(x) && std::fabs(x) <= 5000) {
+        if (x > 4932) throw OverflowFault();
+        Value p = 0;
+        if (TryStrToFloat("1E" + std::to_string(static_cast<int>(x)), p)) return p;
+        return 0;  // below the smallest value
+      }
       return PowerCalc(10, x);
     case fn::kTwoPower:
       return PowerCalc(2, x);
