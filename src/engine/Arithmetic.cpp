@@ -60,6 +60,52 @@ Value DecimalRemainder(Value x, Value y, const DecimalText& tx, const DecimalTex
   return y < 0 ? -v : v;
 }
 
+// X ÷ Y on the digits of both texts, rounded once, ties to even, to 18 decimals and 18
+// significant digits. The binary quotient's own 18-digit text would round twice (1 ÷ 892
+// ended in …856, not …857) and decide near-ties by its last bit.
+Value DecimalQuotient(const DecimalText& tx, const DecimalText& ty, bool negative) {
+  const std::uint64_t a = Coefficient(tx.text);  // both below 10^18
+  const std::uint64_t b = Coefficient(ty.text);
+  if (a == 0) return 0;
+  std::string digits = std::to_string(a / b);
+  int point = static_cast<int>(digits.size());
+  std::uint64_t r = a % b;
+  // Enough digits for 18 significant ones after up to 18 leading zeros, and a guard digit.
+  for (int i = 0; i < 40 && r != 0; ++i) {
+    r *= 10;  // below 10^19, within 64 bits
+    digits += static_cast<char>('0' + r / b);
+    r %= b;
+  }
+  const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+  digits.erase(0, lead);
+  point -= static_cast<int>(lead);
+  // The quotient is 0.digits × 10^exp.
+  int exp = point + ty.decimals - tx.decimals;
+  const int keep = std::min(18, exp + 18);
+  if (keep < static_cast<int>(digits.size()) || r != 0) {
+    bool up = false;
+    if (keep >= 0 && keep < static_cast<int>(digits.size())) {
+      const char next = digits[keep];
+      const bool rest = r != 0 || digits.find_first_not_of('0', keep + 1) != std::string::npos;
+      const bool odd = keep > 0 && (digits[keep - 1] - '0') % 2 != 0;
+      up = next > '5' || (next == '5' && (rest || odd));
+    }
+    digits.resize(std::min(digits.size(), static_cast<size_t>(std::max(keep, 0))));
+    if (up) {
+      int i = static_cast<int>(digits.size()) - 1;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i < 0) {
+        digits.insert(0, "1");
+        ++exp;
+      } else {
+        ++digits[i];
+      }
+    }
+  }
+  if (digits.find_first_not_of('0') == std::string::npos) return 0;
+  return StrToFloat((negative ? "-0." : "0.") + digits + "E" + std::to_string(exp));
+}
+
 // v rounded to h decimals, ties to the even digit, on the digits of its 18-digit text.
 Value RoundTextHalfEven(Value v, int h) {
   const std::string s = FormatGeneral(v, 18);
@@ -233,9 +279,8 @@ Value DecimalCalc(DecimalOp op, Value x, Value y) {
       h = std::min(tx.decimals + ty.decimals, 18);
       break;
     case DecimalOp::Divide:
-      r = CheckedDiv(x, y);
-      h = 18;
-      break;
+      if (y == 0) return CheckedDiv(x, y);
+      return DecimalQuotient(tx, ty, (x < 0) != (y < 0));
     case DecimalOp::Remainder:
       return DecimalRemainder(x, y, tx, ty);
   }
