@@ -29,6 +29,8 @@
 #   --no-bus      no session bus (DBUS_SESSION_BUS_ADDRESS points nowhere)
 #   --csv FILE    also write every run as a CSV line
 #   --shot DIR    keep a screenshot (PNG, needs imagemagick) of each program's last run
+#   -i FILE       a build-tree kobarin starts with these settings (copied over its
+#                 kobarin.ini before every run) instead of none: a skin, for instance
 #
 # A kobarin built in a build tree keeps its settings beside the executable, so it runs
 # from a private copy (with a link to the build's resources) whose settings are removed
@@ -53,6 +55,7 @@ PEERS=1
 BUS=1
 CSV=""
 SHOTS=""
+INI=""
 KOBARINS=()
 EXTRA=()
 PEER_LIST=(speedcrunch galculator gnome-calculator qalculate-gtk kcalc)
@@ -78,12 +81,14 @@ while [ $# -gt 0 ]; do
     --no-bus) BUS=0; shift ;;
     --csv) CSV=$2; shift 2 ;;
     --shot) SHOTS=$2; shift 2 ;;
+    -i) INI=$2; shift 2 ;;
     -h | --help) usage 0 ;;
     -*) die "unknown option $1 (see --help)" ;;
     *) EXTRA+=("$1"); shift ;;
   esac
 done
 [[ "$N" =~ ^[1-9][0-9]*$ ]] || die "-n wants a positive number"
+[ -z "$INI" ] || [ -r "$INI" ] || die "cannot read $INI"
 BUILD=$(cd "$BUILD" 2>/dev/null && pwd) || die "no build folder $BUILD"
 command -v Xvfb >/dev/null || die "needs Xvfb (apt-get install xvfb)"
 if [ "$BUS" = 1 ] && ! { command -v dbus-daemon && command -v dbus-send; } >/dev/null; then
@@ -248,7 +253,10 @@ one_run() {
     fi
   done
   # The build-tree copy of kobarin starts without settings.
-  [[ "${argv[0]}" == "$WORK"/kobarin*/kobarin ]] && rm -f "$(dirname "${argv[0]}")"/kobarin.ini*
+  if [[ "${argv[0]}" == "$WORK"/kobarin*/kobarin ]]; then
+    rm -f "$(dirname "${argv[0]}")"/kobarin.ini*
+    [ -n "$INI" ] && cp "$INI" "$(dirname "${argv[0]}")/kobarin.ini"
+  fi
 
   local bus_sid="" before=0
   if [ "$BUS" = 1 ]; then

@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Token& t : tokens) {
     const DKCode code = calc.StrToDKCode(t.text);
     if (code == 0 || t.tag != KeyClass(code)) Fail("TextToStIn made the token " + t.text);
+    // A lone x is the multiplication sign people type.
+    const size_t star = t.text == "*" ? FindFolded(text, "x", at) : std::string_view::npos;
     at = FindFolded(text, t.text, at);
+    if (star != std::string_view::npos && (at == std::string_view::npos || star < at)) at = star;
     if (at == std::string_view::npos) Fail("the token " + t.text + " is not in the text in order");
   }
 

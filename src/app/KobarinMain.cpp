@@ -406,7 +406,9 @@ void TKobarinMainForm::WindowSizeSet() {
   if (style_ == 4 && !LoadSkinStyle()) {
     style_ = 2;
     try {
+      // On disk at once: a crash later on must not bring the failed skin back.
       RI_->WriteInteger("Option", "DentakuStyle", 2);
+      RI_->UpdateFile();
     } catch (const StoreWriteError&) {
     }
   }
@@ -1081,7 +1083,8 @@ bool TKobarinMainForm::HasClipboardText() {
   return d && d->hasText();
 }
 std::string TKobarinMainForm::ClipboardText() {
-  return QGuiApplication::clipboard()->text().toStdString();
+  // Only what the calculator takes is converted (a character is at most two units).
+  return QGuiApplication::clipboard()->text().left(2 * (kobarin::kPasteLimit + 1)).toStdString();
 }
 void TKobarinMainForm::SetClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
@@ -1309,7 +1312,18 @@ void TKobarinMainForm::StartInTray() {
 }
 
 void TKobarinMainForm::ChooseLanguage(bool english) {
-  SetLocaleOverrideL(ExecutablePath(), english ? "ENU" : "JA");
+  if (!SetLocaleOverrideL(ExecutablePath(), english ? "ENU" : "JA")) {
+    // Promising a language for the next start that it will not have would mislead.
+    QMessageBox box(QMessageBox::Critical, AppTitle(),
+                    QStringLiteral("The language could not be saved.\n"
+                                   "言語の設定を保存できませんでした。"),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(QString::fromStdString(LocaleOverridePath()));
+    box.exec();
+    const bool japanese = IsJapaneseOverride(GetLocaleOverrideL(ExecutablePath()));
+    (japanese ? mnuJapanese : mnuEnglish)->setChecked(true);
+    return;
+  }
   QMessageBox::information(this, AppTitle(),
                            QStringLiteral("This option is valid after reboot.\n"
                                           "このオプションは再起動後に有効です。"));
@@ -1454,7 +1468,8 @@ bool TKobarinMainForm::LoadSkinStyle() {
   const QString soundFolder = QString::fromStdString(ExecutableDir()) + QStringLiteral("/Skins/") +
                               QString::fromStdString(RI_->ReadString("Option", "SkinImage", ""));
   TSkinData data;
-  if (folder.isEmpty() || !LoadSkin(folder, data, nullptr, nullptr, soundFolder)) {
+  if (folder.isEmpty() || !skinView_->BeginLoad(folder) ||
+      !LoadSkin(folder, data, nullptr, nullptr, soundFolder)) {
     skinView_->Clear();
     return false;
   }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 namespace kobarin {
@@ -13,13 +14,30 @@ TSkinView::TSkinView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+bool TSkinView::BeginLoad(const QString& folder) {
+  guardedFolder_.clear();
+  if (!guard_.Begin(folder)) return false;
+  guardedFolder_ = folder;
+  return true;
+}
+
 void TSkinView::SetSkin(TSkinData skin) {
   skin_ = std::move(skin);
+  if (!HasSkin()) {
+    guard_.End();
+    guardedFolder_.clear();
+  } else if (guard_.Active()) {
+    // A window that starts hidden (in the tray) sends nothing to the display until it
+    // shows; a crash while it waits says nothing about the skin.
+    QTimer::singleShot(0, this, [this] {
+      if (!isVisible()) guard_.End();
+    });
+  }
   normal_ = QPixmap::fromImage(skin_.Normal);
   inactive_ = QPixmap::fromImage(skin_.Inactive);
   hover_ = QPixmap::fromImage(skin_.Hover);
   pressed_ = QPixmap::fromImage(skin_.Pressed);
-  mask_ = SkinMaskRegion(skin_);
+  mask_ = skin_.Mask;
   valueFont_ = SkinQFont(skin_.ValueFont);
   memoryFont_ = SkinQFont(skin_.MemoryFont);
   faces_.assign(skin_.Buttons.size(), TFace::Normal);
@@ -76,11 +94,22 @@ void TSkinView::ResetFaces() {
   for (int i = 0; i < static_cast<int>(faces_.size()); ++i) SetFace(i, TFace::Normal);
 }
 
+void TSkinView::showEvent(QShowEvent* event) {
+  if (HasSkin() && !guardedFolder_.isEmpty() && !guard_.Active()) guard_.Begin(guardedFolder_);
+  QWidget::showEvent(event);
+}
+
 void TSkinView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   if (!HasSkin()) {
     p.fillRect(event->rect(), palette().window());
     return;
+  }
+  const QWindow* w = window()->windowHandle();
+  if (!guardedFolder_.isEmpty() && w && w->isExposed()) {
+    // The display has answered since the window and its shape went out: the skin is up.
+    guard_.End();
+    guardedFolder_.clear();
   }
   p.drawPixmap(event->rect(), active_ ? normal_ : inactive_, event->rect());
   for (int i = 0; i < static_cast<int>(faces_.size()); ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SkinCore.h"
+#include "SkinGuard.h"
 
 namespace kobarin {
 
@@ -17,6 +18,10 @@ class TSkinView : public QWidget {
 
   explicit TSkinView(QWidget* parent = nullptr);
 
+  // To be called before the skin of `folder` is read: false when an earlier run of the
+  // program died while it put up that skin (then it should not be tried again). Until the
+  // window has shown the skin, a crash is remembered the same way.
+  bool BeginLoad(const QString& folder);
   // Shows a loaded skin; the view takes the picture's size as its fixed size.
   void SetSkin(TSkinData skin);
   // Leaves the skin style: no picture, no buttons.
@@ -59,6 +64,7 @@ class TSkinView : public QWidget {
   void pointerMoved();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -71,6 +77,8 @@ class TSkinView : public QWidget {
   QRect FaceRect(int index) const;
 
   TSkinData skin_;
+  TSkinLoadGuard guard_;
+  QString guardedFolder_;  // loaded, not yet shown: the next show is guarded again
   QPixmap normal_, inactive_, hover_, pressed_;
   QRegion mask_;
   QFont valueFont_, memoryFont_;

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -96,13 +97,61 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("Skin", text);
 }
 
-// Reads a picture the skin names; `ok` is false when the file is there but unreadable.
-QImage ReadPicture(const QString& path, bool& ok) {
-  QImageReader reader(path);
+bool PictureFits(QSize size) {
+  return size.width() <= kMaxSkinSide && size.height() <= kMaxSkinSide &&
+         qint64(size.width()) * size.height() <= kMaxSkinPixels;
+}
+
+// A BMP cut short still decodes, its missing rows left blank: the file must hold every row
+// its header promises. Run-length BMPs and other formats are left to their decoders.
+bool BmpComplete(QFile& file) {
+  const QByteArray h = file.read(34);
+  if (!h.startsWith("BM")) return true;
+  if (h.size() < 26) return false;
+  const auto* d = reinterpret_cast<const uchar*>(h.constData());
+  const quint32 offset = qFromLittleEndian<quint32>(d + 10);
+  const quint32 headerSize = qFromLittleEndian<quint32>(d + 14);
+  qint64 width = 0, height = 0;
+  int bits = 0;
+  if (headerSize == 12) {
+    width = qFromLittleEndian<quint16>(d + 18);
+    height = qFromLittleEndian<quint16>(d + 20);
+    bits = qFromLittleEndian<quint16>(d + 24);
+  } else if (headerSize >= 40 && h.size() >= 34) {
+    width = qFromLittleEndian<qint32>(d + 18);
+    height = std::abs(qint64(qFromLittleEndian<qint32>(d + 22)));
+    bits = qFromLittleEndian<quint16>(d + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(d + 30);
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+  } else {
+    return true;
+  }
+  if (width <= 0 || width > kMaxSkinSide || height > kMaxSkinSide || bits <= 0 || bits > 64)
+    return true;
+  return file.size() >= qint64(offset) + (width * bits + 31) / 32 * 4 * height;
+}
+
+enum class TPicture { Ok, Unreadable, TooLarge };
+
+// Reads a picture the skin names. The size is checked before anything is decoded.
+QImage ReadPicture(const QString& path, TPicture& result) {
+  result = TPicture::Unreadable;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || !BmpComplete(file) || !file.seek(0)) return {};
+  QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
+  const QSize announced = reader.size();
+  if (announced.isValid() && !PictureFits(announced)) {
+    result = TPicture::TooLarge;
+    return {};
+  }
   QImage img = reader.read();
-  ok = !img.isNull();
-  if (!ok) return {};
+  if (img.isNull()) return {};
+  if (!PictureFits(img.size())) {
+    result = TPicture::TooLarge;
+    return {};
+  }
+  result = TPicture::Ok;
   return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                    : QImage::Format_RGB32);
 }
@@ -371,9 +420,13 @@ bool LoadSkin(const QString& folder, TSkinData& out, QString* error, const KeyNa
       ini.ReadString(graphics, QStringLiteral("default"), QStringLiteral("default.bmp"));
   const QString normalPath = SkinFilePath(s.Folder, normalName);
   if (normalPath.isEmpty()) return fail(Tr("スキンの画像 %1 がありません。").arg(normalName));
-  bool ok = false;
-  s.Normal = ReadPicture(normalPath, ok);
-  if (!ok) return fail(Tr("スキンの画像 %1 を読み込めません。").arg(normalName));
+  auto pictureFailure = [&](TPicture result, const QString& name) {
+    return fail(result == TPicture::TooLarge ? Tr("スキンの画像 %1 が大きすぎます。").arg(name)
+                                             : Tr("スキンの画像 %1 を読み込めません。").arg(name));
+  };
+  TPicture read = TPicture::Ok;
+  s.Normal = ReadPicture(normalPath, read);
+  if (read != TPicture::Ok) return pictureFailure(read, normalName);
   struct {
     const char* key;
     const char* def;
@@ -388,8 +441,8 @@ bool LoadSkin(const QString& folder, TSkinData& out, QString* error, const KeyNa
       *o.image = s.Normal;
       continue;
     }
-    *o.image = ReadPicture(path, ok);
-    if (!ok) return fail(Tr("スキンの画像 %1 を読み込めません。").arg(name));
+    *o.image = ReadPicture(path, read);
+    if (read != TPicture::Ok) return pictureFailure(read, name);
   }
 
   // An icon that cannot be read leaves the program's own icons in place.
@@ -408,6 +461,9 @@ bool LoadSkin(const QString& folder, TSkinData& out, QString* error, const KeyNa
     s.TransparentColor = ColorFromText(colorText.toStdString(), QPalette());
   if (!s.TransparentColor.isValid())
     s.TransparentColor = QColor::fromRgb(s.Normal.pixel(0, s.Normal.height() - 1));
+  bool tooComplex = false;
+  s.Mask = SkinMaskRegion(s, &tooComplex);
+  if (tooComplex) return fail(Tr("スキンの画像 %1 の透明色の形が複雑すぎます。").arg(normalName));
 
   s.ValueRect = ReadRect(ini, QStringLiteral("Display"), s.ValueRect);
   s.MemoryRect = ReadRect(ini, QStringLiteral("Memory"), s.MemoryRect);
@@ -443,7 +499,8 @@ bool LoadSkin(const QString& folder, TSkinData& out, QString* error, const KeyNa
   return true;
 }
 
-QRegion SkinMaskRegion(const TSkinData& skin) {
+QRegion SkinMaskRegion(const TSkinData& skin, bool* tooComplex) {
+  if (tooComplex) *tooComplex = false;
   if (skin.Normal.isNull()) return {};
   const QImage img = skin.Normal.convertToFormat(QImage::Format_RGB32);
   if (!skin.TransparentColor.isValid()) return QRegion(img.rect());
@@ -469,6 +526,11 @@ QRegion SkinMaskRegion(const TSkinData& skin) {
     flush(y);
     band = runs;
     bandTop = y;
+    // Given up as soon as it is known: a noise picture would make millions.
+    if (rects.size() + band.size() > static_cast<size_t>(kMaxSkinMaskRects)) {
+      if (tooComplex) *tooComplex = true;
+      return {};
+    }
   }
   flush(img.height());
   QRegion region;

@@ -55,6 +55,7 @@ struct TSkinData {
   TSkinFontInfo MemoryFont;
   TSkinButtonList Buttons;
   std::map<DKCode, QString> Sounds;  // full paths of the sound files that exist
+  QRegion Mask;                      // the part of the window that shows (SkinMaskRegion)
 
   bool IsLoaded() const { return !Normal.isNull(); }
 };
@@ -110,8 +111,18 @@ int HitSkinButton(const TSkinButtonList& buttons, QPoint p);
 // the file only in letter case still finds it.
 QString SkinFilePath(const QString& folder, const QString& name);
 
+// The largest picture a skin may have: each side, and the pixels of one picture.
+constexpr int kMaxSkinSide = 8192;
+constexpr qint64 kMaxSkinPixels = qint64(4096) * 4096;
+// The most rectangles a skin's shape may take. The shape goes to the X server in one
+// request of 8 bytes a rectangle after a 16-byte header, within the 65535 words that every
+// server takes; a picture that needs more (a noise of see-through pixels) is no shape a
+// window can have, and sent anyway it stalls the display or breaks the connection.
+constexpr int kMaxSkinMaskRects = (65535 * 4 - 16) / 8;
+
 // Reads a skin folder. False, with a reason in `error`, when "skin.ini", the normal
-// picture or a button's number cannot be had; `out` is then left empty. `names` looks
+// picture or a button's number cannot be had, when a picture is too large or cut short,
+// or when the shape of the normal picture is too complex; `out` is then left empty. `names` looks
 // up the key names of [Buttons] and [Sound] (the Japanese texts when null). A sound
 // file missing from the skin folder is looked for in `soundFolder` as well, where
 // older skins kept their sounds (the "Skins" folder beside the program).
@@ -119,7 +130,8 @@ bool LoadSkin(const QString& folder, TSkinData& out, QString* error = nullptr,
               const KeyNameList* names = nullptr, const QString& soundFolder = QString());
 
 // The see-through part of the normal picture: every pixel of the transparent colour.
-// The region returned is the rest, the part of the window that shows.
-QRegion SkinMaskRegion(const TSkinData& skin);
+// The region returned is the rest, the part of the window that shows. A shape of more
+// than kMaxSkinMaskRects rectangles gives an empty region and sets `tooComplex`.
+QRegion SkinMaskRegion(const TSkinData& skin, bool* tooComplex = nullptr);
 
 }  // namespace kobarin

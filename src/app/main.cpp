@@ -1,8 +1,5 @@
 // kobarin: the calculator window.
-#include <unistd.h>
-
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -23,8 +20,13 @@ int main(int argc, char** argv) {
   const std::string exe = ExecutablePath();
   // Read once: for the single-instance rule, then by the window.
   auto store = OpenSettingsStore(exe);
+  // The place is taken before anything else, so that of two starts at the same moment one
+  // runs and the other hands over to it. Later starts wait until the window is up.
+  TInstanceServer instance;
   const std::string socketPath = InstanceSocketPath();
-  if (RefuseSecondInstance(*store, args) && RaiseRunningInstance(socketPath)) return 0;
+  if (!instance.Claim(socketPath) && RefuseSecondInstance(*store, args) &&
+      RaiseRunningInstance(socketPath))
+    return 0;
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
@@ -64,37 +66,30 @@ int main(int argc, char** argv) {
     form.show();
   }
 
-  // Listen for later starts once the window is up, so the first frame is not delayed.
-  int listenFd = -1;
-  QSocketNotifier* notifier = nullptr;
-  QTimer listenRetry;
-  auto listen = [&] {
-    listenFd = ListenForInstances(socketPath);
-    if (listenFd < 0) return;
-    listenRetry.stop();
-    notifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, &form);
-    QObject::connect(notifier, &QSocketNotifier::activated, &form, [&] {
-      if (AcceptRaiseRequest(listenFd)) form.RaiseFromOutside();
-    });
-  };
-  // After a restart the old instance still holds the socket for a moment: try again.
-  QObject::connect(&listenRetry, &QTimer::timeout, &form, listen);
+  QObject::connect(&instance, &TInstanceServer::raiseRequested, &form,
+                   &TKobarinMainForm::RaiseFromOutside);
+  // After a restart the old instance still holds the place for a moment: try again.
+  QTimer claimRetry;
+  QObject::connect(&claimRetry, &QTimer::timeout, &form, [&] {
+    if (!instance.Claim(socketPath)) return;
+    claimRetry.stop();
+    instance.Serve();
+  });
   QMetaObject::invokeMethod(
       &form,
       [&] {
         if (!iconFirst) QApplication::setWindowIcon(ProgramIcon());
         if (firstStart) SetLocaleOverrideL(exe, language);
-        listen();
-        if (listenFd < 0) listenRetry.start(1000);
+        if (instance.Claimed())
+          instance.Serve();
+        else
+          claimRetry.start(1000);
         ReportReadyToParent();
       },
       Qt::QueuedConnection);
 
   int rc = app.exec();
-  if (listenFd >= 0) {
-    // Unlinked first: a restarted instance may already be waiting to take the name.
-    unlink(socketPath.c_str());
-    close(listenFd);
-  }
+  // At once: a restarted instance may already be waiting to take the place.
+  instance.Release();
   return rc;
 }

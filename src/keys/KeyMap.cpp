@@ -1,7 +1,6 @@
 #include "KeyMap.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -148,11 +147,10 @@ TKobarinKeyList ReadCustomKey(IniStore& store, const std::string& fileVersion, b
 }
 
 bool LoadKeyFile(const std::string& path, TKobarinKeyList& list) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> bytes(kKeyListBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  // A pipe or a device chosen as a key file would hold the window up: only files count.
+  if (ReadRegularFile(path, kKeyListBytes, text) != FileRead::Ok) return false;
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (!BytesToKeyList(bytes, list)) return false;
   SortKeyList(list);
   return true;
@@ -248,13 +246,11 @@ ShortCut TextToShortCut(std::string_view text, bool jp) {
 }
 
 KeyFileRead ReadKeyFileHead(const std::string& path, TKobarinKeyList& list) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return KeyFileRead::Unreadable;
-  std::vector<std::uint8_t> bytes(kKeyListBytes);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return KeyFileRead::Unreadable;
-  if (static_cast<std::size_t>(in.gcount()) != kKeyListBytes) return KeyFileRead::TooShort;
-  BytesToKeyList(bytes, list);
+  std::string head;
+  if (ReadRegularFile(path, kKeyListBytes, head, false) != FileRead::Ok)
+    return KeyFileRead::Unreadable;
+  if (head.size() != kKeyListBytes) return KeyFileRead::TooShort;
+  BytesToKeyList(std::vector<std::uint8_t>(head.begin(), head.end()), list);
   return KeyFileRead::Ok;
 }
 

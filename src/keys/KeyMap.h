@@ -47,7 +47,8 @@ TKobarinKeyList ReadCustomKey(IniStore& store, const std::string& fileVersion, b
                               const NumberLocale& locale);
 
 // Key files: exactly the 384 bytes. Reading takes the map as it is (sorted afterwards
-// so that lookups work); false when the file is missing or of another length.
+// so that lookups work); false when the file is missing, of another length or not a
+// regular file (a pipe would never end).
 bool LoadKeyFile(const std::string& path, TKobarinKeyList& list);
 bool SaveKeyFile(const std::string& path, const TKobarinKeyList& list);
 

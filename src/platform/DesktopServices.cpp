@@ -115,20 +115,11 @@ bool WaitReady(int listenFd, int timeoutMs) {
   }
 }
 
-// An executable path that cannot stand as a key of the store (it would split the line or
-// be read back as another key) gets no override rather than someone else's.
-bool UsableLocaleKey(const std::string& key) {
-  if (key.empty() || key.find_first_of("=\r\n") != std::string::npos) return false;
-  char first = key.front(), last = key.back();
-  return first != '[' && first != ';' && first != ' ' && first != '\t' && last != ' ' &&
-         last != '\t';
-}
+}  // namespace
 
-std::string LocalesPath() {
+std::string LocaleOverridePath() {
   return ConfigHome() + "/Kobarin/locales.ini";
 }
-
-}  // namespace
 
 void TrimWorkingSet() {
 #ifdef __GLIBC__
@@ -173,21 +164,22 @@ bool RemoveAutostartEntry(const std::string& title) {
 }
 
 std::string GetLocaleOverrideL(const std::string& exePath) {
-  if (!UsableLocaleKey(exePath)) return {};
-  return IniStore(LocalesPath()).ReadString("Locales", exePath, "");
+  if (exePath.empty()) return {};
+  return IniStore(LocaleOverridePath()).ReadString("Locales", exePath, "");
 }
 
-void SetLocaleOverrideL(const std::string& exePath, const std::string& value) {
-  if (!UsableLocaleKey(exePath)) return;
-  std::error_code ec;
-  std::filesystem::create_directories(ConfigHome() + "/Kobarin", ec);
-  IniStore store(LocalesPath());
-  store.WriteString("Locales", exePath, value);
+bool SetLocaleOverrideL(const std::string& exePath, const std::string& value) {
+  if (exePath.empty()) return false;
+  RemoveSaveLeftovers(LocaleOverridePath());
+  // Other programs' entries share the file: only this one is changed, under the lock.
+  IniStore store(LocaleOverridePath());
   try {
+    store.WriteString("Locales", exePath, value);
     store.UpdateFile();
   } catch (const StoreWriteError&) {
-    // The override only picks the language of the next start; nothing to tell the user.
+    return false;
   }
+  return true;
 }
 
 std::string DefaultLocaleOverride() {

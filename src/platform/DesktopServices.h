@@ -61,9 +61,12 @@ bool RemoveAutostartEntry(const std::string& title);
 std::string QuoteDesktopExec(const std::string& path);
 
 // The language override of an executable: $XDG_CONFIG_HOME/Kobarin/locales.ini,
-// section [Locales], key = the executable's full path. "" when none.
+// section [Locales], key = the executable's full path (quoted where a bare path would
+// not read back). "" when none.
 std::string GetLocaleOverrideL(const std::string& exePath);
-void SetLocaleOverrideL(const std::string& exePath, const std::string& value);
+std::string LocaleOverridePath();
+// False when the override could not be saved (the file is then left as it was).
+bool SetLocaleOverrideL(const std::string& exePath, const std::string& value);
 // "JA" on a Japanese system locale, "ENU" otherwise.
 std::string DefaultLocaleOverride();
 // "JA" and "ja-JP" (any case) are Japanese.

@@ -50,11 +50,18 @@ bool IsInstalledPath(const std::string& exePath) {
 }
 
 std::unique_ptr<IniStore> OpenSettingsStore(const std::string& exePath) {
-  if (IsInstalledPath(exePath))
-    return std::make_unique<IniStore>(ConfigHome() + "/Kobarin/kobarin.ini", true);
-  auto slash = exePath.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string(".") : exePath.substr(0, slash);
-  return std::make_unique<IniStore>(dir + "/kobarin.ini", false);
+  const bool installed = IsInstalledPath(exePath);
+  std::string path;
+  if (installed) {
+    path = ConfigHome() + "/Kobarin/kobarin.ini";
+  } else {
+    auto slash = exePath.rfind('/');
+    path =
+        (slash == std::string::npos ? std::string(".") : exePath.substr(0, slash)) + "/kobarin.ini";
+  }
+  // What a save killed halfway left is cleared away at the next start.
+  RemoveSaveLeftovers(path);
+  return std::make_unique<IniStore>(path, installed);
 }
 
 std::string ResourceDirFor(const std::string& exePath, const std::string& name) {

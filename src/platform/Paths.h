@@ -18,7 +18,7 @@ std::string ConfigHome();
 bool IsInstalledPath(const std::string& exePath);
 // The settings store for an executable: $XDG_CONFIG_HOME/Kobarin/kobarin.ini written
 // through at once when installed, else kobarin.ini beside the executable, held in
-// memory until UpdateFile.
+// memory until UpdateFile. What a save killed halfway left beside it is removed.
 std::unique_ptr<IniStore> OpenSettingsStore(const std::string& exePath);
 
 // The folder of the shipped resources called `name` ("help", "skins", "translations"):

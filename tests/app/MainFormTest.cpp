@@ -153,6 +153,32 @@ class MainFormTest : public QObject {
     QCOMPARE(GetLocaleOverrideL(ExecutablePath()), std::string("JA"));
   }
 
+  // Where the choice cannot be kept, the user is told so rather than promised it.
+  void languageThatCannotBeSaved() {
+    auto form = Make();
+    QVERIFY(SetLocaleOverrideL(ExecutablePath(), "ENU"));
+    QMenu* menu = form->ContextMenu();
+    QAction* english = menu->findChild<QAction*>("mnuEnglish");
+    QAction* japanese = menu->findChild<QAction*>("mnuJapanese");
+    english->setChecked(true);
+    // A config folder under a file cannot be made by anyone.
+    QFile(dir_.filePath("blocker")).open(QIODevice::WriteOnly);
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir_.filePath("blocker/config").toUtf8());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->text();
+        box->accept();
+      }
+    });
+    japanese->trigger();
+    qputenv("XDG_CONFIG_HOME", config);
+    QVERIFY2(shown.startsWith("The language could not be saved."), qPrintable(shown));
+    QVERIFY(english->isChecked());
+    QCOMPARE(GetLocaleOverrideL(ExecutablePath()), std::string("ENU"));
+  }
+
   // Started for one tool alone, the program ends when that window closes.
   void toolAlone() {
     for (const char* tool : {"DateTime", "Loan", "Conversion", "Trigonometric"}) {

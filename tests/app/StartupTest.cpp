@@ -1,7 +1,11 @@
 // What the start leaves until the window is up must still happen: the window takes the
 // program icon set after it is shown, and the flag a restart leaves behind is cleared on
-// disk once the event loop runs.
+// disk once the event loop runs. A start that died putting up its skin is not repeated.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +13,8 @@
 
 #include "IniStore.h"
 #include "KobarinMain.h"
+#include "Skin.h"
+#include "SkinGuard.h"
 
 using namespace kobarin;
 
@@ -24,7 +30,11 @@ class StartupTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8()); }
+  void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    QDir().mkpath(dir_.filePath("run"));
+    qputenv("XDG_RUNTIME_DIR", dir_.filePath("run").toUtf8());
+  }
 
   void windowTakesTheIconSetAfterIt() {
     QApplication::setWindowIcon(QIcon());
@@ -47,6 +57,50 @@ class StartupTest : public QObject {
     TKobarinMainForm form(std::make_unique<IniStore>(path), QStringList{});
     QTRY_VERIFY(!IniStore(path).ReadBool("Option", "notDeterrenceDoubleAP", true));
     QVERIFY(IniStore(path).ReadBool("Option", "DeterrenceDoubleAP", false));
+  }
+
+  void skinThatKilledTheLastStartIsNotRetried() {
+    const QString skin = dir_.filePath("skin");
+    QVERIFY(QDir().mkpath(skin));
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(skin + "/default.bmp", "BMP"));
+    QFile ini(skin + "/skin.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Graphics]\nTransparentColor=clFuchsia\n");
+    ini.close();
+    const QByteArray settings =
+        "[Option]\r\nDentakuStyle=4\r\nSkinDirectory=" + skin.toUtf8() + "\r\n";
+    const std::string path = StoreWith("crashed.ini", settings);
+
+    // A start that died while it put the skin up.
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+      TSkinLoadGuard guard;
+      guard.Begin(skin);
+      _exit(1);
+    }
+    QCOMPARE(waitpid(pid, nullptr, 0), pid);
+
+    {
+      TKobarinMainForm form(std::make_unique<IniStore>(path), QStringList{});
+      const auto* view = form.findChild<TSkinView*>("SkinImage");
+      QVERIFY(!view || !view->HasSkin());
+      // On disk at once, before anything else can go wrong.
+      QCOMPARE(IniStore(path).ReadInteger("Option", "DentakuStyle", -1), 2);
+    }
+    // Chosen again, the skin is put up, and a start that showed it leaves nothing behind.
+    StoreWith("crashed.ini", settings);
+    for (int start = 0; start < 2; ++start) {
+      TKobarinMainForm form(std::make_unique<IniStore>(path), QStringList{});
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      const auto* view = form.findChild<TSkinView*>("SkinImage");
+      QVERIFY(view && view->HasSkin());
+      QTRY_VERIFY(QDir(dir_.filePath("run/kobarin")).entryList(QDir::Files).isEmpty());
+    }
+    QCOMPARE(IniStore(path).ReadInteger("Option", "DentakuStyle", -1), 4);
   }
 };
 

@@ -66,23 +66,40 @@ class StoreKeysTest : public QObject {
     QCOMPARE(r.ReadString("Memory", "Missing", "d"), std::string("d"));
   }
 
+  void storeKeepsUtf16_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<bool>("mark");  // a byte-order mark leads the file
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("little-endian") << false << true << int(IniStore::Encoding::Utf16LE);
+    QTest::newRow("big-endian") << true << true << int(IniStore::Encoding::Utf16BE);
+    QTest::newRow("little-endian, no mark")
+        << false << false << int(IniStore::Encoding::Utf16LENoBom);
+    QTest::newRow("big-endian, no mark") << true << false << int(IniStore::Encoding::Utf16BENoBom);
+  }
   void storeKeepsUtf16() {
+    QFETCH(bool, bigEndian);
+    QFETCH(bool, mark);
+    QFETCH(int, encoding);
+    auto encode = [&](std::u16string_view text) {
+      std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+      for (char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+      }
+      return out;
+    };
     const std::string p = path("utf16.ini");
-    // "[Option]\r\nVCLStyle=和\r\n" in UTF-16LE with its byte-order mark.
-    std::string u16 = "\xFF\xFE";
-    for (char16_t c : std::u16string(u"[Option]\r\nVCLStyle=和\r\n")) {
-      u16 += static_cast<char>(c & 0xFF);
-      u16 += static_cast<char>(c >> 8);
-    }
-    WriteAll(p, u16);
+    WriteAll(p, encode(u"[Option]\r\nVCLStyle=和\r\n"));
     IniStore s(p);
+    QCOMPARE(int(s.FileEncoding()), encoding);
     QCOMPARE(s.ReadString("Option", "VCLStyle", ""), std::string("和"));
     s.WriteString("Option", "Added", "値");
     s.UpdateFile();
-    const std::string back = ReadAll(p);
-    QVERIFY(back.compare(0, 2, "\xFF\xFE") == 0);
+    // Every byte in the encoding the file came in: a line in another would unsettle the rest.
+    QCOMPARE(ReadAll(p), encode(u"[Option]\r\nVCLStyle=和\r\nAdded=値\r\n\r\n"));
     IniStore again(p);
-    QCOMPARE(again.FileEncoding(), IniStore::Encoding::Utf16LE);
+    QCOMPARE(int(again.FileEncoding()), encoding);
     QCOMPARE(again.ReadString("Option", "Added", ""), std::string("値"));
     QCOMPARE(again.ReadString("Option", "VCLStyle", ""), std::string("和"));
   }

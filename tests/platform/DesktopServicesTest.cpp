@@ -178,15 +178,42 @@ TEST_F(DesktopFiles, LocaleOverrideOfAnotherToolIsReadAsItStands) {
   EXPECT_EQ(IniStore(config_ + "/Kobarin/locales.ini").ReadString("Other", "x", ""), "1");
 }
 
-TEST_F(DesktopFiles, LocaleOverrideFailuresAreSilent) {
-  // A path that cannot be a key must neither be stored nor shadow another executable's.
-  SetLocaleOverrideL("/opt/a=b/kobarin", "JA");
-  EXPECT_EQ(GetLocaleOverrideL("/opt/a=b/kobarin"), "");
-  EXPECT_EQ(GetLocaleOverrideL("/opt/a"), "");
+// Paths that cannot stand bare as keys of the file (an "=" splits the line, a leading
+// "[" or ";" makes a header or a comment, blanks are trimmed) keep an override of their
+// own, and none shadows another executable's.
+TEST_F(DesktopFiles, LocaleOverrideOfAnyPathIsKept) {
+  const std::string paths[] = {
+      "/opt/a=b/kobarin", "[x]/kobarin",        ";x/kobarin", " x/kobarin",
+      "/opt/x/kobarin ",  "\"/opt/q\"/kobarin", "/a\\b\"=c",  "/opt/new\nline/kobarin",
+  };
+  ASSERT_TRUE(SetLocaleOverrideL("/opt/a", "ENU"));
+  for (const std::string& p : paths) EXPECT_TRUE(SetLocaleOverrideL(p, "JA")) << p;
+  for (const std::string& p : paths) EXPECT_EQ(GetLocaleOverrideL(p), "JA") << p;
+  ASSERT_TRUE(SetLocaleOverrideL(paths[0], "ENU"));
+  EXPECT_EQ(GetLocaleOverrideL(paths[0]), "ENU");
+  EXPECT_EQ(GetLocaleOverrideL(paths[1]), "JA");
+  for (const char* other : {"/opt/a", "/opt/a=b", "[x]", "x/kobarin", "/opt/x/kobarin", "/a\\b"})
+    EXPECT_EQ(GetLocaleOverrideL(other), other == std::string("/opt/a") ? "ENU" : "") << other;
+}
 
+// An override that cannot be saved is reported, and the file is left exactly as it was.
+TEST_F(DesktopFiles, LocaleOverrideThatCannotBeSavedSaysSo) {
+  fs::create_directories(config_ + "/Kobarin");
+  const std::string path = config_ + "/Kobarin/locales.ini";
+  // Too large to read whole: another program's entries after the size read would be lost.
+  std::string big = "[Locales]\n/opt/other=JA\n";
+  while (big.size() <= IniStore::kMaxFileSize) big += "; " + std::string(1000, 'x') + "\n";
+  big += "[Locales]\n/opt/last=ENU\n";
+  std::ofstream(path, std::ios::binary) << big;
+  EXPECT_FALSE(SetLocaleOverrideL("/opt/kobarin/kobarin", "ENU"));
+  EXPECT_EQ(ReadFile(path), big);
+  const auto beside = fs::directory_iterator(config_ + "/Kobarin");
+  EXPECT_EQ(std::distance(fs::begin(beside), fs::end(beside)), 1);  // nothing left beside it
+
+  // A config folder that cannot be made.
   std::ofstream(root_ + "/file") << "x";
   setenv("XDG_CONFIG_HOME", (root_ + "/file").c_str(), 1);
-  SetLocaleOverrideL("/opt/kobarin/kobarin", "JA");
+  EXPECT_FALSE(SetLocaleOverrideL("/opt/kobarin/kobarin", "JA"));
   EXPECT_EQ(GetLocaleOverrideL("/opt/kobarin/kobarin"), "");
 }
 

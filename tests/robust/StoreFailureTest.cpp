@@ -1,6 +1,8 @@
 // A settings store that cannot be saved: a read-only folder, a full disk, a file that
-// cannot be read. The save fails with the reason, the old file stays exactly as it was,
-// no temporary file is left, and once the cause is gone the next save writes everything.
+// cannot be read, a read-only file, a file too large to read whole, text that cannot be
+// decoded, a pipe where the file should be. The save fails with the reason, the old file
+// stays exactly as it was, no temporary file is left, and once the cause is gone the
+// next save writes everything.
 // Each case runs in a child process of its own: mounts stay private to it, and a case
 // that needs an ordinary user drops root there.
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +41,22 @@ bool WriteAll(const fs::path& p, const std::string& s) {
   return static_cast<bool>(out.flush());
 }
 
+// What a condition that replaces the file put there, to check it is still there.
+std::string imposed;
+bool StillImposed(const fs::path& file) {
+  return ReadAll(file) == imposed;
+}
+
+// kOld as UTF-16 (little-endian) without a byte-order mark.
+std::string Utf16Old() {
+  std::string out;
+  for (char c : std::string(kOld)) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
 // Mounts made from here on are seen by this process alone.
 bool PrivateMounts() {
   return unshare(CLONE_NEWNS) == 0 &&
@@ -50,6 +69,7 @@ struct Condition {
   std::string (*prepare)(const fs::path& dir);
   // Makes saving fail, and lets it work again.
   bool (*impose)(const fs::path& dir, const fs::path& file);
+  // false as well when the file was not left as the condition made it
   bool (*lift)(const fs::path& dir, const fs::path& file);
   bool sameStoreRecovers;  // false: the store must be opened anew once the cause is gone
 };
@@ -97,6 +117,42 @@ const Condition kConditions[] = {
      },
      [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0) == 0; },
      [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0600) == 0; }, false},
+    {"ReadOnlyFile", [](const fs::path&) { return std::string(); },
+     [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0444) == 0; },
+     [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0644) == 0; }, true},
+    // Past the size read whole, with sections after it: a save would cut them off.
+    {"HugeFile", [](const fs::path&) { return std::string(); },
+     [](const fs::path&, const fs::path& file) {
+       std::string tail = "[Junk]\r\n";
+       for (int i = 0; tail.size() <= IniStore::kMaxFileSize; ++i)
+         tail += "Line" + std::to_string(i) + "=" + std::string(100, 'x') + "\r\n";
+       tail += "[Tail]\r\nLast=1\r\n";
+       imposed = kOld + tail;
+       return WriteAll(file, imposed);
+     },
+     [](const fs::path&, const fs::path& file) {
+       return StillImposed(file) && WriteAll(file, kOld);
+     },
+     true},
+    // UTF-16 without a byte-order mark whose last character is half a surrogate pair.
+    {"UndecodableText", [](const fs::path&) { return std::string(); },
+     [](const fs::path&, const fs::path& file) {
+       imposed = Utf16Old() + std::string("\x00\xD8", 2);
+       return WriteAll(file, imposed);
+     },
+     [](const fs::path&, const fs::path& file) {
+       return StillImposed(file) && WriteAll(file, kOld);
+     },
+     true},
+    // Opening a pipe for reading waits for a writer that never comes.
+    {"PipeInsteadOfFile", [](const fs::path&) { return std::string(); },
+     [](const fs::path&, const fs::path& file) {
+       return fs::remove(file) && mkfifo(file.c_str(), 0600) == 0;
+     },
+     [](const fs::path&, const fs::path& file) {
+       return fs::is_fifo(fs::symlink_status(file)) && fs::remove(file) && WriteAll(file, kOld);
+     },
+     true},
 };
 
 // The case itself, in the child: "" when all is well, else what went wrong.
@@ -123,7 +179,8 @@ std::string RunCase(const Condition& c, const fs::path& dir) {
       why = e.what();
     }
     if (s->ReadInteger("Option", "Separator", 1) != 0) return std::string(mode) + ": value lost";
-    if (!c.lift(dir, file)) return "cannot lift the condition";
+    if (!c.lift(dir, file))
+      return std::string(mode) + ": the file was changed, or the condition cannot be lifted";
     if (ReadAll(file) != kOld) return std::string(mode) + ": the old file was changed";
     if (leftovers()) return std::string(mode) + ": a temporary file was left";
     if (!c.impose(dir, file)) return "cannot impose the condition again";
@@ -163,6 +220,7 @@ TEST_P(StoreFailure, OldFileStaysAndNothingIsLost) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     close(pipeFd[0]);
+    alarm(60);  // a store that hangs on the file fails rather than stalls the run
     std::string skip = c.prepare(dir);
     std::string out = skip.empty() ? RunCase(c, dir) : "SKIP " + skip;
     (void)!write(pipeFd[1], out.data(), out.size());

@@ -1,6 +1,7 @@
 // Killed while saving: a child process saves the settings store (or a key file) over and
 // over and is killed at a random moment. Whatever moment that was, the file left behind
-// is exactly one of the versions that were saved, never a mix or a cut-off file.
+// is exactly one of the versions that were saved, never a mix or a cut-off file; and
+// what the killed saves left behind is gone once the program starts again.
 // KOBARIN_KILL_ROUNDS sets the number of kills per file (a long run by hand).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,12 +16,14 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "IniStore.h"
 #include "KeyMap.h"
+#include "Paths.h"
 
 namespace {
 
@@ -165,6 +168,62 @@ TEST(KilledWhileSaving, FileIsAlwaysOneWholeVersion) {
     for (int n : seen) std::cout << ' ' << n;
     std::cout << std::endl;
   }
+  fs::remove_all(dir);
+}
+
+// Every kill in the middle of a save leaves a temporary file as large as the store; they
+// must not pile up over the months. A user's own file of a like name is no leftover.
+TEST(KilledWhileSaving, LeftoversAreGoneAtTheNextStart) {
+  char tmpl[] = "/tmp/kobarin-left-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  const fs::path path = dir / "kobarin.ini";  // beside the program "dir/kobarin"
+  const Target& store = kTargets[0];
+  store.saver(path.string())(0);
+  const std::set<std::string> own{"kobarin.ini", "kobarin.ini.backup", "kobarin.ini.save-me",
+                                  "kobarin.ini.save-mine1.old"};
+  for (const std::string& name : own)
+    if (name != "kobarin.ini") std::ofstream(dir / name) << "mine";
+  auto leftovers = [&](bool withLock) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string name = e.path().filename().string();
+      if (!own.count(name) && (withLock || name.find(".lock") == std::string::npos))
+        out.insert(name);
+    }
+    return out;
+  };
+
+  // Kills as soon as a save has its temporary file, until three of them are left.
+  for (int attempt = 0; attempt < 200 && leftovers(false).size() < 3; ++attempt) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(10);
+      try {
+        auto save = store.saver(path.string());
+        for (int v = 1;; v = v % (kVersions - 1) + 1) save(v);
+      } catch (...) {
+      }
+      _exit(3);
+    }
+    const std::size_t before = leftovers(false).size();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (leftovers(false).size() <= before && std::chrono::steady_clock::now() < end) {
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  }
+  ASSERT_GE(leftovers(false).size(), 3u) << "no save was caught halfway";
+
+  auto started = OpenSettingsStore((dir / "kobarin").string());
+  EXPECT_EQ(leftovers(true), std::set<std::string>{});
+  for (const std::string& name : own) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  const std::string last = started->ReadString("Section59", "Key59", "");
+  int whole = 0;
+  for (int v = 0; v < kVersions; ++v) whole += last == StoreValue(v, 59, 59);
+  EXPECT_EQ(whole, 1) << "the store is not one whole version: " << last;
   fs::remove_all(dir);
 }
 

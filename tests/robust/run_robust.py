@@ -8,6 +8,12 @@ while it saves.
       installed program (written at every change). Each time the program starts,
       calculates, tells once that it could not save when it closes, ends normally, and
       leaves the old settings file exactly as it was.
+  run_robust.py KOBARIN files
+      The store as users and other programs leave it, for both stores: too large to read
+      whole, read-only, UTF-16 without a byte-order mark, a symbolic link, a pipe,
+      temporary files of killed saves beside it, and a second instance saving into it.
+      A file that cannot be read whole or written is left exactly as it was and the user
+      is told once; every other file keeps its form and takes the new values.
   run_robust.py KOBARIN kill [--rounds N]
       Closes the program and kills it at a random moment while it saves, N times for
       each store: the file is always whole, holding the old or the new settings.
@@ -22,6 +28,7 @@ import ctypes.util
 import os
 import random
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -312,6 +319,94 @@ def conditions(exe, session, tmp):
     return ran
 
 
+def utf16(text):
+    return text.decode().encode("utf-16-le")
+
+
+def files(exe, session, tmp):
+    layouts = [("beside", False)]
+    if can_mount():
+        mount("-t", "tmpfs", "none", "/opt")
+        layouts.append(("installed", True))
+    else:
+        print("installed: skipped (mounting is not permitted)")
+    huge = OLD_STORE + b"[Junk]\r\n" + b"".join(
+        b"Line%d=%s\r\n" % (i, b"x" * 100) for i in range(170000)) + b"[Tail]\r\nLast=1\r\n"
+    assert len(huge) > 16 << 20
+    # name, what the store is made, whether the file must stay exactly as it was
+    cases = [
+        ("huge", lambda p: open(p, "wb").write(huge), True),
+        ("read-only", lambda p: (open(p, "wb").write(OLD_STORE), os.chmod(p, 0o444)), True),
+        ("pipe", lambda p: os.mkfifo(p), True),
+        ("utf16", lambda p: open(p, "wb").write(utf16(OLD_STORE)), False),
+        ("link", lambda p: (os.makedirs(os.path.dirname(p) + "/../dots", exist_ok=True),
+                            open(os.path.dirname(p) + "/../dots/real.ini", "wb").write(OLD_STORE),
+                            os.symlink("../dots/real.ini", p)), False),
+        ("leftovers", lambda p: [open(p, "wb").write(OLD_STORE)] + [
+            open(p + suffix, "wb").write(b"x" * (6 << 20))
+            for suffix in (".save-AbC123", ".save-zz9ZZ9", ".save-000000")], False),
+    ]
+    for layout, installed in layouts:
+        for name, make, kept in cases:
+            case = os.path.join(tmp, f"files-{layout}-{name}")
+            os.makedirs(case)
+            app = place_program(exe, case, installed)
+            env = user_env(os.path.join(case, "home"))
+            folder = store_folder(case, installed, env)
+            os.makedirs(folder, exist_ok=True)
+            store = os.path.join(folder, "kobarin.ini")
+            make(store)
+            open(os.path.join(folder, "kobarin.ini.backup"), "wb").write(b"mine")
+            before = None if name == "pipe" else open(store, "rb").read()
+            proc, win = session.start(app, env)
+            session.key("1", "2", "plus", "3", "Return", "ctrl+c")
+            wait_for(lambda: session.clipboard() == "15", what=f"{layout}-{name}: 15 copied")
+            session.key("ctrl+p")  # M+: 15 onto the 7 stored
+            label = f"{layout}-{name}"
+            if kept:
+                session.close_expecting_message(proc, win, label)
+                if name == "pipe":
+                    assert stat.S_ISFIFO(os.lstat(store).st_mode), f"{label}: the pipe was replaced"
+                else:
+                    assert open(store, "rb").read() == before, f"{label}: the file was changed"
+                if name == "read-only":
+                    assert os.stat(store).st_mode & 0o777 == 0o444, f"{label}: mode changed"
+            else:
+                session.close_quietly(proc, win, label)
+                raw = open(store, "rb").read()
+                text = raw.decode("utf-16-le") if name == "utf16" else raw.decode()
+                assert "Memory=22\r\n" in text and "; the user's own notes" in text \
+                    and "Separator=0" in text, f"{label}: {text!r}"
+                if name == "link":
+                    assert os.path.islink(store), f"{label}: the link became a file"
+            left = sorted(n for n in os.listdir(folder)
+                          if n not in ("kobarin.ini", "kobarin.ini.backup", "kobarin",
+                                       "locales.ini"))
+            assert not left, f"{label}: files left behind: {left}"
+            print(f"{label}: ok", flush=True)
+
+        # Two instances: the one that never touched the memory leaves the other's alone.
+        case = os.path.join(tmp, f"files-{layout}-two")
+        os.makedirs(case)
+        app = place_program(exe, case, installed)
+        env = user_env(os.path.join(case, "home"))
+        folder = store_folder(case, installed, env)
+        os.makedirs(folder, exist_ok=True)
+        store = os.path.join(folder, "kobarin.ini")
+        open(store, "wb").write(OLD_STORE)
+        first, first_win = session.start(app, env)
+        second, second_win = session.start(app, env)
+        session.key("8", "ctrl+p")  # M+ in the second window, which has the focus: 7 + 8
+        session.close_quietly(second, second_win, f"{layout}-two: second")
+        session.close_quietly(first, first_win, f"{layout}-two: first")
+        got = parse(open(store, "rb").read())
+        assert got and got.get(b"memory", {}).get(b"memory") == b"15", \
+            f"{layout}-two: {open(store, 'rb').read()!r}"
+        assert got[b"option"][b"separator"] == b"0", f"{layout}-two: {got}"
+        print(f"{layout}-two: ok", flush=True)
+    return len(layouts)
+
+
 def parse(text):
     """Sections of Key=Value lines; None when a line is neither."""
     sections, current = {}, None
@@ -406,7 +501,7 @@ def kill(exe, session, tmp, rounds):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("exe")
-    ap.add_argument("what", choices=["conditions", "kill"])
+    ap.add_argument("what", choices=["conditions", "kill", "files"])
     ap.add_argument("--rounds", type=int, default=4)
     ap.add_argument("--shots")
     a = ap.parse_args()
@@ -424,8 +519,12 @@ def main():
     tmp = tempfile.mkdtemp(prefix="kobarin-robust-")
     session = Session(tmp, a.shots and os.path.abspath(a.shots))
     try:
-        ran = conditions(exe, session, tmp) if a.what == "conditions" else \
-            kill(exe, session, tmp, a.rounds)
+        if a.what == "conditions":
+            ran = conditions(exe, session, tmp)
+        elif a.what == "files":
+            ran = files(exe, session, tmp)
+        else:
+            ran = kill(exe, session, tmp, a.rounds)
         print(f"robust {a.what}: ok")
         return 0 if ran else 77
     finally:

@@ -1,4 +1,9 @@
 // Skins: reading a skin folder, and the skin view's picture buttons.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -6,9 +11,11 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "Skin.h"
 #include "SkinCore.h"
+#include "SkinGuard.h"
 
 using namespace kobarin;
 
@@ -99,6 +106,10 @@ class SkinTest : public QObject {
   void labelsRightAligned();
   void sampleSkins_data();
   void sampleSkins();
+  void hostilePictures_data();
+  void hostilePictures();
+  void crashWhileLoadingIsRemembered_data();
+  void crashWhileLoadingIsRemembered();
 };
 
 void SkinTest::iniValues_data() {
@@ -724,6 +735,144 @@ void SkinTest::sampleSkins() {
     QCOMPARE(keys.count(), 1);
     QCOMPARE(int(keys.takeFirst().at(0).value<DKCode>()), int(code));
   }
+}
+
+namespace {
+
+QByteArray Encoded(const QImage& img, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, format);
+  return bytes;
+}
+
+// n x m, every other pixel magenta: each row of the shape differs from the one above.
+QImage Checkerboard(int width, int height) {
+  QImage img(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) img.setPixelColor(x, y, (x + y) % 2 ? kMagenta : kGreen);
+  return img;
+}
+
+}  // namespace
+
+void SkinTest::hostilePictures_data() {
+  QTest::addColumn<QString>("name");  // the picture given
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("loads");
+
+  QImage plain(100, 80, QImage::Format_RGB32);
+  plain.fill(kGreen);
+  const QByteArray bmp = Encoded(plain, "BMP");
+  // The bottom-left pixel is magenta, the colour the shape leaves out.
+  QTest::newRow("shape past the limit")
+      << "default.bmp" << Encoded(Checkerboard(256, 256), "BMP") << false;
+  QTest::newRow("shape at the limit")
+      << "default.bmp" << Encoded(Checkerboard(254, 256), "BMP") << true;
+  QTest::newRow("cut short") << "default.bmp" << bmp.left(bmp.size() / 2) << false;
+  QTest::newRow("header only") << "default.bmp" << bmp.left(54) << false;
+  QTest::newRow("one row short") << "default.bmp" << bmp.left(bmp.size() - 1) << false;
+  QTest::newRow("hover cut short") << "hover.bmp" << bmp.left(bmp.size() / 2) << false;
+  QImage wide(kMaxSkinSide + 1, 1, QImage::Format_Mono);
+  wide.fill(1);
+  QTest::newRow("too wide") << "default.bmp" << Encoded(wide, "PNG") << false;
+  QImage many(4097, 4096, QImage::Format_Mono);
+  many.fill(1);
+  QTest::newRow("too many pixels") << "default.bmp" << Encoded(many, "PNG") << false;
+  QTest::newRow("too many pixels for hover") << "hover.bmp" << Encoded(many, "PNG") << false;
+  QImage largest(4096, 4096, QImage::Format_Mono);
+  largest.fill(1);
+  QTest::newRow("largest") << "default.bmp" << Encoded(largest, "PNG") << true;
+}
+
+void SkinTest::hostilePictures() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, loads);
+  Fixture f;
+  f.Picture("default.bmp", kGreen);
+  f.Write(name, bytes);
+  f.Write("skin.ini", "[Graphics]\nTransparentColor=clFuchsia\n");
+  TSkinData s;
+  QString error;
+  QCOMPARE(LoadSkin(f.dir, s, &error), loads);
+  QCOMPARE(s.IsLoaded(), loads);
+  if (!loads) return;
+  // Every see-through pixel of the shape, and only those, are left out.
+  const QRegion& mask = s.Mask;
+  for (QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(253, 255),
+                   QPoint(252, 255), QPoint(100, 101), QPoint(101, 101)}) {
+    if (!s.Normal.rect().contains(p)) continue;
+    QCOMPARE(mask.contains(p), s.Normal.pixelColor(p) != kMagenta);
+  }
+}
+
+void SkinTest::crashWhileLoadingIsRemembered_data() {
+  QTest::addColumn<QString>("end");   // how the process that put up skin A ended
+  QTest::addColumn<QString>("next");  // the skin the next start puts up
+  QTest::addColumn<bool>("tried");    // whether it may
+
+  QTest::newRow("finished") << "finished"
+                            << "A" << true;
+  QTest::newRow("exited halfway") << "exited"
+                                  << "A" << false;
+  QTest::newRow("aborted") << "aborted"
+                           << "A" << false;
+  QTest::newRow("killed") << "killed"
+                          << "A" << false;
+  QTest::newRow("killed, other skin") << "killed"
+                                      << "B" << true;
+  QTest::newRow("still loading") << "alive"
+                                 << "A" << true;
+}
+
+void SkinTest::crashWhileLoadingIsRemembered() {
+  QFETCH(QString, end);
+  QFETCH(QString, next);
+  QFETCH(bool, tried);
+  QTemporaryDir marks, skins;
+  QVERIFY(QDir(skins.path()).mkpath("A") && QDir(skins.path()).mkpath("B"));
+  const QString a = skins.filePath("A");
+  int ready[2], hold[2];
+  QVERIFY(pipe(ready) == 0 && pipe(hold) == 0);
+  const pid_t pid = fork();
+  QVERIFY(pid >= 0);
+  if (pid == 0) {
+    // A process of its own, ended the real way.
+    close(hold[1]);
+    TSkinLoadGuard guard(marks.path().toStdString());
+    guard.Begin(a);
+    if (end == "finished") guard.End();
+    (void)!write(ready[1], "x", 1);
+    if (end == "aborted") {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      signal(SIGABRT, SIG_DFL);
+      abort();
+    }
+    if (end == "killed" || end == "alive") {
+      char c;
+      (void)!read(hold[0], &c, 1);
+    }
+    _exit(0);
+  }
+  close(hold[0]);
+  close(ready[1]);
+  char c;
+  QCOMPARE(read(ready[0], &c, 1), ssize_t(1));
+  close(ready[0]);
+  if (end == "killed") kill(pid, SIGKILL);
+  if (end != "alive") waitpid(pid, nullptr, 0);
+
+  TSkinLoadGuard guard(marks.path().toStdString());
+  QCOMPARE(guard.Begin(skins.filePath(next)), tried);
+  guard.End();
+  // Said once: chosen again, the skin is tried again.
+  QVERIFY(guard.Begin(skins.filePath(next)));
+  guard.End();
+  close(hold[1]);
+  if (end == "alive") waitpid(pid, nullptr, 0);
 }
 
 QTEST_MAIN(SkinTest)
