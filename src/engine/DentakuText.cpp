@@ -186,6 +186,16 @@ void TDentakuDisplay::PasteFromClipboard() {
     TextToStIn(FormulaSeparators(text), tokens);
     bool first = true;
     PaintLock lock(paintLocked_);
+    // A pasted expression that opens with a minus sign stands on its own: after "=" it is
+    // a new formula, not a subtraction from the result ("-7" is minus seven).
+    if (tokens.size() > 1 && tokens[0].text == "-" && tokens[1].tag != 0 &&
+        (completedBy_ == dk::Equal || completedBy_ == dk::Percent)) {
+      StIn_.clear();
+      SelItem = 0;
+      SelLengthItem = 0;
+      completedBy_ = 0;
+      first = false;
+    }
     try {
       for (const Token& t : tokens) {
         // Text from outside is an expression: clearing, memory, cursor, "=" and the
