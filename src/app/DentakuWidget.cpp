@@ -103,10 +103,10 @@ std::vector<TFormulaEdit::Run> TFormulaEdit::runs() const {
       out.push_back({slice(pos, s.start), pos, Styled(base, style_.valueStyle), style_.value});
     QColor color = style_.value;
     int bits = style_.valueStyle;
-    if (s.tag == 0) {
+    if (s.tag == kobarin::kOperatorTag) {
       color = style_.calc;
       bits = style_.calcStyle;
-    } else if (s.tag == 1 || s.tag == 3) {
+    } else if (s.tag == kobarin::kParenTag || s.tag == kobarin::kFunctionTag) {
       color = style_.function;
       bits = style_.functionStyle;
     }

@@ -10,16 +10,6 @@
 #include "Functions.h"
 
 namespace kobarin {
-namespace {
-
-bool IsOperatorKey(DKCode k) {
-  return (k >= dk::Add && k <= dk::Mod) || k == dk::LogN;
-}
-bool IsTaxKey(DKCode k) {
-  return (k >= 96 && k <= 99) || (k >= 102 && k <= 105);
-}
-
-}  // namespace
 
 Value SignCalc(TSign sign, Value x, Value y) {
   switch (sign) {

@@ -137,7 +137,7 @@ void TDentakuDisplay::VariableClear() {
   StIn_.clear();
   evaluatedValid_ = false;
   completedBy_ = 0;
-  if (CalcOrder != TCalcOrder::clFormula) StIn_.push_back({"0", 2});
+  if (CalcOrder != TCalcOrder::clFormula) StIn_.push_back({"0", kValueTag});
   // The formula line empties too: after a change of method it must neither show the old
   // formula nor hand its selection to the copy command.
   formula_ = FormulaLine{};
@@ -241,10 +241,10 @@ void TDentakuDisplay::SetValueStr(std::string_view input) {
     if (text.find(sep) == std::string::npos) text += sep;
   }
   if (CalcOrder == TCalcOrder::InfixNotation) {
-    if (!StIn_.empty() && StIn_.back().tag == 2) {
+    if (!StIn_.empty() && StIn_.back().tag == kValueTag) {
       StIn_.back().text = FValueStr;
     } else {
-      StIn_.push_back({FValueStr, 2});
+      StIn_.push_back({FValueStr, kValueTag});
     }
   }
   caption_ = std::move(text);

@@ -12,9 +12,6 @@
 namespace kobarin {
 namespace {
 
-bool IsTaxCode(DKCode k) {
-  return k >= 96 && k <= 99;
-}
 bool TakesNoArgument(DKCode k) {
   return k == 51 || k == 84 || k == 85 || k == 89 || k == 114;
 }
@@ -62,8 +59,8 @@ void TDentakuDisplay::InpValueForFormula(Value v) {
 
 void TDentakuDisplay::InsertValueTokens(const std::string& text, bool byKeys) {
   // "-" is the minus key: -7 after 2 would read 2-7, and -3^2 would be -(3^2).
-  const bool runsOn =
-      SelLengthItem == 0 && SelItem >= 0 && SelItem <= LastIndex() && StIn_[SelItem].tag == 2;
+  const bool runsOn = SelLengthItem == 0 && SelItem >= 0 && SelItem <= LastIndex() &&
+                      StIn_[SelItem].tag == kValueTag;
   const bool group = (!text.empty() && text[0] == '-') || runsOn;
   const auto key = [this, byKeys](DKCode k) {
     if (byKeys) {
@@ -193,17 +190,19 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
   const int cls = KeyClass(k);
   if (firstOfInput) {
     // Ans recalls a result like GT does, so it too begins a new formula.
-    if ((completedBy_ == dk::Equal || completedBy_ == dk::Percent) && (cls <= 3 || k == dk::Ans)) {
+    if ((completedBy_ == dk::Equal || completedBy_ == dk::Percent) &&
+        (cls <= kFunctionTag || k == dk::Ans)) {
       StIn_.clear();
       SelItem = 0;
       SelLengthItem = 0;
     }
-    if (completedBy_ == dk::Equal && cls == 0) InpValueForFormula(Ans);
-    if (k == dk::Equal && Key3 == dk::Equal && KeyClass(Key2) == 3 && !TakesNoArgument(Key2)) {
+    if (completedBy_ == dk::Equal && cls == kOperatorTag) InpValueForFormula(Ans);
+    if (k == dk::Equal && Key3 == dk::Equal && KeyClass(Key2) == kFunctionTag &&
+        !TakesNoArgument(Key2)) {
       // =, function, = applies the function to the last result.
-      InsertToken("(", 1);
+      InsertToken("(", kParenTag);
       InpValueForFormula(Ans);
-      InsertToken(")", 1);
+      InsertToken(")", kParenTag);
     }
   }
   if (k < dk::MemPlus || k > dk::MemSave) completedBy_ = k == dk::Equal || k == dk::Percent ? k : 0;
@@ -228,10 +227,10 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
       break;
     case 3:
       if (k == dk::GT) break;
-      if (IsTaxCode(k)) {
+      if (IsFirstRateTaxKey(k)) {
         const DKCode e = TaxCycle(k);
         if (SelLengthItem == 0 && SelItem >= 0 && SelItem <= LastIndex() &&
-            IsTaxCode(StrToDKCode(StIn_[SelItem].text))) {
+            IsFirstRateTaxKey(StrToDKCode(StIn_[SelItem].text))) {
           StIn_.erase(StIn_.begin() + SelItem);
           --SelItem;
         }
@@ -349,36 +348,37 @@ void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
 TokenList TDentakuDisplay::FormulaEvaluationList() {
   TokenList l;
   const int n = static_cast<int>(StIn_.size());
-  if (n > 0 && StIn_[0].text == "-") l.push_back({"0", 2});
+  if (n > 0 && StIn_[0].text == "-") l.push_back({"0", kValueTag});
   for (int i = 0; i < n;) {
     const Token& t = StIn_[i];
-    if (t.tag == 2) {
+    if (t.tag == kValueTag) {
       std::string number;
       // A "-" before the run is its sign after an operator or a function, or in "( -".
-      if (i >= 1 && StIn_[i - 1].text == "-" && StIn_[i - 1].tag == 0 && !l.empty() &&
+      if (i >= 1 && StIn_[i - 1].text == "-" && StIn_[i - 1].tag == kOperatorTag && !l.empty() &&
           l.back().text == "-") {
         const bool afterOperatorOrFunction =
-            i >= 2 && (StIn_[i - 2].tag == 0 || StIn_[i - 2].tag == 3);
+            i >= 2 && (StIn_[i - 2].tag == kOperatorTag || StIn_[i - 2].tag == kFunctionTag);
         const bool afterParen = i >= 2 && StIn_[i - 2].text == "(";
         if (afterOperatorOrFunction || afterParen) {
           l.pop_back();
           number.push_back('-');
         }
       }
-      while (i < n &&
-             (StIn_[i].tag == 2 || (StIn_[i].text == "-" && i > 0 && StIn_[i - 1].text == "E"))) {
+      while (i < n && (StIn_[i].tag == kValueTag ||
+                       (StIn_[i].text == "-" && i > 0 && StIn_[i - 1].text == "E"))) {
         if (StIn_[i].text == "-") StIn_[i].tag = 2;
         number += StIn_[i].text == "." ? locale_.decimalSep : StIn_[i].text;
         ++i;
       }
-      l.push_back({number, 2});
+      l.push_back({number, kValueTag});
       continue;
     }
-    if (t.tag == 0 || t.tag == 1) {
+    if (t.tag == kOperatorTag || t.tag == kParenTag) {
       l.push_back(t);
-    } else if (t.tag == 3) {
+    } else if (t.tag == kFunctionTag) {
       l.push_back(t);
-      if (TakesNoArgument(StrToDKCode(t.text))) l.insert(l.end(), {{"(", 1}, {")", 1}});
+      if (TakesNoArgument(StrToDKCode(t.text)))
+        l.insert(l.end(), {{"(", kParenTag}, {")", kParenTag}});
     }
     ++i;
   }
@@ -386,10 +386,11 @@ TokenList TDentakuDisplay::FormulaEvaluationList() {
   for (size_t j = 1; j < l.size(); ++j) {
     const Token& a = l[j - 1];
     const Token& b = l[j];
-    const bool aValue = a.tag == 2, aClose = a.text == ")";
-    const bool bOpen = b.text == "(", bValue = b.tag == 2, bFunction = b.tag == 3;
+    const bool aValue = a.tag == kValueTag, aClose = a.text == ")";
+    const bool bOpen = b.text == "(", bValue = b.tag == kValueTag,
+               bFunction = b.tag == kFunctionTag;
     if ((aValue && (bOpen || bFunction)) || (aClose && (bValue || bOpen || bFunction))) {
-      l.insert(l.begin() + j, Token{"*", 0});
+      l.insert(l.begin() + j, Token{"*", kOperatorTag});
       ++j;
     }
   }
@@ -399,7 +400,7 @@ TokenList TDentakuDisplay::FormulaEvaluationList() {
 void TDentakuDisplay::FormulaEvaluate(DKCode k) {
   evaluatedValid_ = false;
   if (StIn_.empty()) return;
-  if (StIn_.back().text == "%" && StIn_.back().tag == 0) {
+  if (StIn_.back().text == "%" && StIn_.back().tag == kOperatorTag) {
     StIn_.pop_back();
     --SelItem;
     k = dk::Percent;
@@ -408,7 +409,7 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
     if (!StIn_.empty() && StIn_.back().text == "(") {
       StIn_.pop_back();
     } else {
-      StIn_.push_back({")", 1});
+      StIn_.push_back({")", kParenTag});
     }
     SelItem = LastIndex();
     SetParenCount(FParenCount - 1);
@@ -418,7 +419,7 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
       StIn_.erase(StIn_.begin());
       SelItem = std::max(SelItem - 1, -1);
     } else {
-      StIn_.insert(StIn_.begin(), Token{"(", 1});
+      StIn_.insert(StIn_.begin(), Token{"(", kParenTag});
       ++SelItem;
     }
     SetParenCount(FParenCount + 1);
@@ -428,7 +429,8 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
   // Parentheses alone leave nothing to evaluate: a malformed formula, not a math fault.
   if (l.empty()) throw SyntaxFault();
   Value single = 0;
-  const bool lone = l.size() == 1 && l[0].tag == 2 && TryEntryToFloat(l[0].text, single, locale_);
+  const bool lone =
+      l.size() == 1 && l[0].tag == kValueTag && TryEntryToFloat(l[0].text, single, locale_);
   const auto operationFormula = [this] {
     StIn_ = OperationTokens();
     StIn_[1].tag = 0;
@@ -464,7 +466,7 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
     }
     SetValueExt(PercentCalc(Sign, Hienza, Enza));
     CompleteResult();
-    StIn_.push_back({"%", 0});
+    StIn_.push_back({"%", kOperatorTag});
     SelItem = LastIndex();
     host_->OnInfixCalculate(FValueExt, StIn_);
   }

@@ -12,13 +12,6 @@
 namespace kobarin {
 namespace {
 
-bool IsOperatorKey(DKCode k) {
-  return (k >= dk::Add && k <= dk::Mod) || k == dk::LogN;
-}
-bool IsTaxCode(DKCode k) {
-  return k >= 96 && k <= 99;
-}
-
 std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
@@ -135,7 +128,7 @@ void DropLastGroup(TokenList& list) {
     if (t == "(") --depth;
     if (depth == 0) break;
   }
-  if (!list.empty() && list.back().tag == 3) list.pop_back();
+  if (!list.empty() && list.back().tag == kFunctionTag) list.pop_back();
 }
 
 namespace {
@@ -161,7 +154,7 @@ std::vector<int> MatchParens(const TokenList& list) {
 size_t ArgumentEnd(const TokenList& list, const std::vector<int>& match, size_t f, size_t e) {
   size_t end = f + 1;
   // Sqrt Sqrt 16: a function's argument may be another function with its own.
-  if (end < e && list[end].tag == 3) return ArgumentEnd(list, match, end, e);
+  if (end < e && list[end].tag == kFunctionTag) return ArgumentEnd(list, match, end, e);
   if (end < e && list[end].text == "(") {
     const int m = match[end];
     return m >= 0 && static_cast<size_t>(m) < e ? static_cast<size_t>(m) + 1 : e;
@@ -184,7 +177,7 @@ size_t ArgumentEnd(const TokenList& list, const std::vector<int>& match, size_t 
 void TDentakuDisplay::ReduceFunctions(const TokenList& list, const std::vector<int>& match,
                                       size_t b, size_t e, TokenList& flat, size_t& at) {
   for (at = b; at < e;) {
-    if (list[at].tag != 3) {
+    if (list[at].tag != kFunctionTag) {
       flat.push_back(list[at++]);
       continue;
     }
@@ -201,7 +194,7 @@ void TDentakuDisplay::ReduceFunctions(const TokenList& list, const std::vector<i
     const Value v = CallFunction(code, x);
     if (std::isinf(v)) throw OverflowFault();
     if (std::isnan(v)) throw InvalidOpFault();
-    flat.push_back(Token{FormatGeneral(v, 18, locale_), 2});
+    flat.push_back(Token{FormatGeneral(v, 18, locale_), kValueTag});
     at = end;
   }
 }
@@ -244,7 +237,7 @@ void TDentakuDisplay::SplitLastOperation(const TokenList& list) {
       return;
     }
     // The constant is the whole last operand, its function included.
-    if (list[i - 1].tag == 3) --i;
+    if (list[i - 1].tag == kFunctionTag) --i;
     Enza = EvalTokensOf(TokenList(list.begin() + i, list.end()));
     DropLastGroup(copy);
   }
@@ -255,22 +248,22 @@ void TDentakuDisplay::SplitLastOperation(const TokenList& list) {
 }
 
 void TDentakuDisplay::PutOperand() {
-  if (!StIn_.empty() && StIn_.back().tag == 2) {
+  if (!StIn_.empty() && StIn_.back().tag == kValueTag) {
     StIn_.back().text = FValueStr;
   } else {
     DropLastGroup(StIn_);
-    StIn_.push_back({FValueStr, 2});
+    StIn_.push_back({FValueStr, kValueTag});
   }
 }
 
 void TDentakuDisplay::EvalLastOperand() {
   if (StIn_.empty()) return;
   TokenList part;
-  if (StIn_.back().tag == 2) {
+  if (StIn_.back().tag == kValueTag) {
     part.push_back(StIn_.back());
   } else {
     int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
-    if (i > 0 && StIn_[i - 1].tag == 3) --i;
+    if (i > 0 && StIn_[i - 1].tag == kFunctionTag) --i;
     part.assign(StIn_.begin() + i, StIn_.end());
   }
   SetValueExt(EvalTokens(part));
@@ -281,21 +274,21 @@ void TDentakuDisplay::CloseParens() {
     if (!StIn_.empty() && StIn_.back().text == "(") {
       StIn_.pop_back();
     } else {
-      StIn_.push_back({")", 1});
+      StIn_.push_back({")", kParenTag});
     }
     SetParenCount(FParenCount - 1);
   }
 }
 
 TokenList TDentakuDisplay::OperationTokens() const {
-  return {{FormatGeneral(Hienza, 15, locale_), 2},
-          {kobarin::DKCodeToStr(SignToDKCode(Sign), 2, *texts_), 0},
-          {FormatGeneral(Enza, 15, locale_), 2}};
+  return {{FormatGeneral(Hienza, 15, locale_), kValueTag},
+          {kobarin::DKCodeToStr(SignToDKCode(Sign), 2, *texts_), kOperatorTag},
+          {FormatGeneral(Enza, 15, locale_), kValueTag}};
 }
 
 void TDentakuDisplay::InfixEqual() {
   CloseParens();
-  if (StIn_.empty()) StIn_.push_back({FValueStr, 2});
+  if (StIn_.empty()) StIn_.push_back({FValueStr, kValueTag});
   if (StIn_.size() == 1) {
     if (Sign != TSign::Times) {
       Hienza = FValueExt;
@@ -316,7 +309,7 @@ void TDentakuDisplay::InfixEqual() {
   }
   HistoryStep(dk::Equal);
   TisuClear = true;
-  StIn_.assign(1, Token{FValueStr, 2});
+  StIn_.assign(1, Token{FValueStr, kValueTag});
   if (Key2 == dk::Subtract) {
     SetValueExt(-Enza);
     Sign = TSign::Minus;
@@ -334,7 +327,7 @@ void TDentakuDisplay::InfixPercent() {
     return;
   }
   CloseParens();
-  if (StIn_.empty()) StIn_.push_back({FValueStr, 2});
+  if (StIn_.empty()) StIn_.push_back({FValueStr, kValueTag});
   if (StIn_.size() == 1) {
     if (Sign != TSign::Division) {
       Enza = FValueExt;
@@ -347,37 +340,37 @@ void TDentakuDisplay::InfixPercent() {
   SetValueExt(PercentCalc(Sign, Hienza, Enza));
   CompleteResult();
   TokenList expression = OperationTokens();
-  expression.push_back({"%", 0});
+  expression.push_back({"%", kOperatorTag});
   host_->OnInfixCalculate(FValueExt, expression);
   TisuClear = true;
-  StIn_.assign(1, Token{FValueStr, 2});
+  StIn_.assign(1, Token{FValueStr, kValueTag});
 }
 
 void TDentakuDisplay::InfixOperator(DKCode key) {
   const std::string t = kobarin::DKCodeToStr(key, 2, *texts_);
   if (IsOperatorKey(Key2) && StIn_.size() >= 2) {
     StIn_.pop_back();
-    StIn_.back() = {t, 0};
+    StIn_.back() = {t, kOperatorTag};
   } else {
-    if (!StIn_.empty() && StIn_.back().text == "(") StIn_.push_back({FValueStr, 2});
-    StIn_.push_back({t, 0});
+    if (!StIn_.empty() && StIn_.back().text == "(") StIn_.push_back({FValueStr, kValueTag});
+    StIn_.push_back({t, kOperatorTag});
   }
   const size_t n = StIn_.size();
   // A pending sum may not be shown before the product that follows it.
   const bool sumPending = n > 2 && key != dk::Add && key != dk::Subtract &&
                           (StIn_[n - 3].text == "+" || StIn_[n - 3].text == "-");
   if (!sumPending) SetValueExt(EvalTokensOf(TokenList(StIn_.begin(), StIn_.end() - 1)));
-  StIn_.push_back({FValueStr, 2});
+  StIn_.push_back({FValueStr, kValueTag});
   TisuClear = true;
 }
 
 void TDentakuDisplay::InfixOpenParen() {
-  if (!StIn_.empty() && StIn_.back().tag == 2) StIn_.pop_back();
-  if (!StIn_.empty() && StIn_.back().tag != 0 && StIn_.back().text != "(") {
+  if (!StIn_.empty() && StIn_.back().tag == kValueTag) StIn_.pop_back();
+  if (!StIn_.empty() && StIn_.back().tag != kOperatorTag && StIn_.back().text != "(") {
     host_->Beep();
     return;
   }
-  StIn_.push_back({"(", 1});
+  StIn_.push_back({"(", kParenTag});
   SetParenCount(FParenCount + 1);
   TisuClear = true;
 }
@@ -386,11 +379,11 @@ void TDentakuDisplay::InfixCloseParen() {
   if (!StIn_.empty() && StIn_.back().text == "(") {
     StIn_.pop_back();
     SetParenCount(FParenCount - 1);
-    if (StIn_.empty() || StIn_.back().tag == 0) StIn_.push_back({FValueStr, 2});
+    if (StIn_.empty() || StIn_.back().tag == kOperatorTag) StIn_.push_back({FValueStr, kValueTag});
     return;
   }
-  if (FParenCount > 0 && !StIn_.empty() && StIn_.back().tag != 0) {
-    StIn_.push_back({")", 1});
+  if (FParenCount > 0 && !StIn_.empty() && StIn_.back().tag != kOperatorTag) {
+    StIn_.push_back({")", kParenTag});
     SetParenCount(FParenCount - 1);
     const int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
     SetValueExt(EvalTokensOf(TokenList(StIn_.begin() + i, StIn_.end())));
@@ -400,43 +393,46 @@ void TDentakuDisplay::InfixCloseParen() {
 }
 
 void TDentakuDisplay::InfixFunction(DKCode f) {
-  const DKCode e = IsTaxCode(f) ? TaxCycle(f) : f;
+  const DKCode e = IsFirstRateTaxKey(f) ? TaxCycle(f) : f;
   const std::string n = kobarin::DKCodeToStr(f, 2, *texts_);
   if (StIn_.empty()) {
-    StIn_.insert(StIn_.end(), {{n, 3}, {"(", 1}, {"0", 2}, {")", 1}});
+    StIn_.insert(StIn_.end(),
+                 {{n, kFunctionTag}, {"(", kParenTag}, {"0", kValueTag}, {")", kParenTag}});
     TisuClear = true;
   } else if (StIn_.back().text == ")") {
     const int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
     const std::string before = i > 0 ? StIn_[i - 1].text : std::string();
     const DKCode beforeCode = i > 0 ? StrToDKCode(before) : 0;
     if (i > 0 && ((f == dk::PlusMinus && before == "+/-") || (f == 88 && before == "1/x") ||
-                  (IsTaxCode(f) && e == dk::Original))) {
+                  (IsFirstRateTaxKey(f) && e == dk::Original))) {
       StIn_.erase(StIn_.begin() + i - 1);
       const int open = i - 1;
       const int inner = static_cast<int>(StIn_.size()) - open - 2;
-      if (inner == 1 || StIn_[open + 1].tag == 3) {
+      if (inner == 1 || StIn_[open + 1].tag == kFunctionTag) {
         StIn_.pop_back();
         StIn_.erase(StIn_.begin() + open);
       }
       EvalLastOperand();
-    } else if (i > 0 && IsTaxCode(f) && IsTaxCode(beforeCode) && StIn_[i - 1].tag == 3) {
+    } else if (i > 0 && IsFirstRateTaxKey(f) && IsFirstRateTaxKey(beforeCode) &&
+               StIn_[i - 1].tag == kFunctionTag) {
       StIn_[i - 1].text = kobarin::DKCodeToStr(e, 2, *texts_);
-    } else if (i > 0 && StIn_[i - 1].tag == 3) {
-      StIn_.insert(StIn_.begin() + i - 1, {{n, 3}, {"(", 1}});
-      StIn_.push_back({")", 1});
+    } else if (i > 0 && StIn_[i - 1].tag == kFunctionTag) {
+      StIn_.insert(StIn_.begin() + i - 1, {{n, kFunctionTag}, {"(", kParenTag}});
+      StIn_.push_back({")", kParenTag});
     } else {
-      StIn_.insert(StIn_.begin() + i, Token{n, 3});
+      StIn_.insert(StIn_.begin() + i, Token{n, kFunctionTag});
     }
-  } else if (StIn_.back().tag == 2) {
+  } else if (StIn_.back().tag == kValueTag) {
     const std::string name = e == dk::Original ? n : kobarin::DKCodeToStr(e, 2, *texts_);
-    StIn_.insert(StIn_.end() - 1, {{name, 3}, {"(", 1}});
-    StIn_.push_back({")", 1});
+    StIn_.insert(StIn_.end() - 1, {{name, kFunctionTag}, {"(", kParenTag}});
+    StIn_.push_back({")", kParenTag});
     TisuClear = true;
   } else if (f == 84 || f == 85 || f == 89) {
-    StIn_.insert(StIn_.end(), {{n, 3}, {"(", 1}, {")", 1}});
+    StIn_.insert(StIn_.end(), {{n, kFunctionTag}, {"(", kParenTag}, {")", kParenTag}});
   } else {
     if (StIn_.back().text == "(") {
-      StIn_.insert(StIn_.end(), {{n, 3}, {"(", 1}, {FValueStr, 2}, {")", 1}});
+      StIn_.insert(StIn_.end(),
+                   {{n, kFunctionTag}, {"(", kParenTag}, {FValueStr, kValueTag}, {")", kParenTag}});
     } else {
       host_->Beep();
     }
@@ -448,11 +444,11 @@ void TDentakuDisplay::InfixFunction(DKCode f) {
     StIn_.erase(StIn_.begin() + MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1),
                 StIn_.end());
     if (f == 89) {
-      if (!StIn_.empty() && StIn_.back().tag == 3) StIn_.pop_back();
+      if (!StIn_.empty() && StIn_.back().tag == kFunctionTag) StIn_.pop_back();
       SetValueStr(FormatGeneral(CallFunction(89, 0), 15, locale_));
       TisuClear = true;
     } else {
-      StIn_.insert(StIn_.end(), {{"(", 1}, {")", 1}});
+      StIn_.insert(StIn_.end(), {{"(", kParenTag}, {")", kParenTag}});
     }
   }
   if (!StIn_.empty() && StIn_.back().text == ")") EvalLastOperand();
@@ -470,8 +466,9 @@ void TDentakuDisplay::InfixMemoryKey(DKCode key) {
   // A pending calculation is completed first (a memory recall never does).
   if (key != dk::MRC) {
     bool pending = false;
-    for (const Token& t : StIn_) pending = pending || t.tag == 0;
-    const bool operand = !StIn_.empty() && (StIn_.back().tag == 2 || StIn_.back().text == ")");
+    for (const Token& t : StIn_) pending = pending || t.tag == kOperatorTag;
+    const bool operand =
+        !StIn_.empty() && (StIn_.back().tag == kValueTag || StIn_.back().text == ")");
     // Right after an entry or an operator the list is an expression to finish, open
     // parentheses included ("( 5 M+").
     const bool afterEntry = (Key2 >= dk::Add && Key2 <= dk::TripleZero) || Key2 == dk::LogN ||
@@ -542,7 +539,7 @@ void TDentakuDisplay::InfixKey(DKCode key) {
       HistoryStep(key);
       return;
     case dk::Dat:
-      host_->OnInfixCalculate(FValueExt, TokenList{{"Dat", 3}});
+      host_->OnInfixCalculate(FValueExt, TokenList{{"Dat", kFunctionTag}});
       return;
     case dk::FE:
       Emode = !Emode;

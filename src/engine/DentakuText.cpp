@@ -103,7 +103,7 @@ void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names) {
       s.remove_prefix(name.size());
     } else if (s[0] == 'x' || s[0] == 'X') {
       // A lone x, not part of a name such as x^y or Exp, is the multiplication people type.
-      list.push_back({"*", 0});
+      list.push_back({"*", kOperatorTag});
       s.remove_prefix(1);
     } else {
       size_t skip = 1;
@@ -188,7 +188,7 @@ void TDentakuDisplay::PasteFromClipboard() {
     PaintLock lock(paintLocked_);
     // A pasted expression that opens with a minus sign stands on its own: after "=" it is
     // a new formula, not a subtraction from the result ("-7" is minus seven).
-    if (tokens.size() > 1 && tokens[0].text == "-" && tokens[1].tag != 0 &&
+    if (tokens.size() > 1 && tokens[0].text == "-" && tokens[1].tag != kOperatorTag &&
         (completedBy_ == dk::Equal || completedBy_ == dk::Percent)) {
       StIn_.clear();
       SelItem = 0;
@@ -204,10 +204,10 @@ void TDentakuDisplay::PasteFromClipboard() {
         const DKCode k = StrToDKCode(t.text);
         if (k == dk::Percent) {
           // A percent sign marks the formula for a percent evaluation; it does not evaluate.
-          InsertToken("%", 0);
+          InsertToken("%", kOperatorTag);
           continue;
         }
-        if (KeyClass(k) > 3 && k != dk::Ans) continue;
+        if (KeyClass(k) > kFunctionTag && k != dk::Ans) continue;
         const DKCode before = Key2;
         if (k == dk::GT && Key2 == dk::GT) Key2 = 0;
         FormulaInput(k, first);

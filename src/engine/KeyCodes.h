@@ -45,7 +45,25 @@ std::string DKCodeToStr(DKCode code, int fmt, const KeyTexts& texts = JapaneseKe
 std::string DKCodeToHint(DKCode code, const KeyTexts& texts = JapaneseKeyTexts());
 
 // 0 binary operator, 1 parenthesis, 2 part of a number, 3 function, 4 other.
+// Key classes, which are also the tags of the tokens of the infix and formula methods.
+inline constexpr int kOperatorTag = 0;  // a binary operator
+inline constexpr int kParenTag = 1;     // "(" or ")"
+inline constexpr int kValueTag = 2;     // a number, or a key that is part of one
+inline constexpr int kFunctionTag = 3;  // a function key
+inline constexpr int kOtherClass = 4;   // any other key: no token
 int KeyClass(DKCode code);
+// The binary operator keys (codes 5 to 15 and 42).
+inline bool IsOperatorKey(DKCode k) {
+  return (k >= dk::Add && k <= dk::Mod) || k == dk::LogN;
+}
+// The tax keys of both rates, and those of the first rate only (which alone the infix and
+// formula methods take).
+inline bool IsTaxKey(DKCode k) {
+  return (k >= 96 && k <= 99) || (k >= 102 && k <= 105);
+}
+inline bool IsFirstRateTaxKey(DKCode k) {
+  return k >= 96 && k <= 99;
+}
 // The key list's categories: 0 calculator operation, 1 operators, 2 digits, 3 memory,
 // 4 tax, 5 trigonometry, 6 other functions.
 inline constexpr int kKeyCategoryCount = 7;

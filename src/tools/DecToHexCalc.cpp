@@ -247,7 +247,7 @@ void TCalcHex::InpValueFromHexPanel() {
     // tokens at the end go, and the caret moves back over them.
     TokenList tokens = calc_.StIn();
     int removed = 0;
-    while (!tokens.empty() && tokens.back().tag == 2) {
+    while (!tokens.empty() && tokens.back().tag == kValueTag) {
       tokens.pop_back();
       ++removed;
     }
