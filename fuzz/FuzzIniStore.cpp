@@ -72,17 +72,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     encoding = store.FileEncoding();
     for (const auto& [s, k] : names) before.push_back(Readings(store, s, k));
     store.WriteString(section, key, value);
-    store.UpdateFile();
+    // A file that could not be read whole is never written over.
+    bool refused = false;
+    try {
+      store.UpdateFile();
+    } catch (const StoreWriteError&) {
+      refused = true;
+    }
+    if (refused) {
+      if (store.Problem().empty()) Fail("a store that was read whole could not be saved");
+      if (ReadScratchFile(path) != file) Fail("a store that could not be read was written over");
+      return 0;
+    }
+    if (!store.Problem().empty()) Fail("a store that could not be read was saved");
   }
   IniStore again(path);
-  if (again.FileEncoding() != encoding) Fail("the store changed its encoding when saved");
-  // Line breaks become blanks, and blanks around a value are not kept.
+  // Text that would be read as another encoding without a byte-order mark gets one.
+  const auto order = [](IniStore::Encoding e) {
+    using E = IniStore::Encoding;
+    return e == E::Utf16LENoBom   ? E::Utf16LE
+           : e == E::Utf16BENoBom ? E::Utf16BE
+           : e == E::Utf8Bom      ? E::Utf8
+                                  : e;
+  };
+  if (order(again.FileEncoding()) != order(encoding))
+    Fail("the store changed its encoding when saved");
+  // Line breaks and NUL bytes become blanks, and blanks around a value are not kept.
   std::string expected = value;
   for (char& c : expected)
-    if (c == '\r' || c == '\n') c = ' ';
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   expected = std::string(Trim(expected));
   const bool utf16 =
-      encoding == IniStore::Encoding::Utf16LE || encoding == IniStore::Encoding::Utf16BE;
+      encoding != IniStore::Encoding::Utf8 && encoding != IniStore::Encoding::Utf8Bom;
   if ((!utf16 || Utf8Chars(expected, true) >= 0) && again.ReadString(section, key, "") != expected)
     Fail(std::string("the setting [") + section + "] " + key + " did not come back");
   for (size_t i = 0; i < names.size(); ++i) {

@@ -583,9 +583,10 @@ bool IniStore::Apply(std::vector<Section>& sections, std::string_view section, s
 }
 
 void IniStore::Set(std::string_view section, std::string_view key, std::string value) {
-  // Line breaks would split the entry and corrupt the lines after it.
+  // Line breaks would split the entry and corrupt the lines after it; a NUL byte would make
+  // a UTF-8 file read back as UTF-16.
   for (char& c : value)
-    if (c == '\n' || c == '\r') c = ' ';
+    if (c == '\n' || c == '\r' || c == '\0') c = ' ';
   if (!Apply(sections_, section, key, value)) return;
   auto same = std::find_if(pending_.begin(), pending_.end(), [&](const Change& c) {
     return SameText(c.section, section) && SameText(c.key, key);
@@ -691,10 +692,25 @@ void IniStore::UpdateFile() {
       if (text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") ||
           text.starts_with("\xFE\xFF"))
         text.insert(0, "\r\n");
-      if (encoding == Encoding::Utf8)
+      if (encoding == Encoding::Utf8) {
         bytes = std::move(text);
-      else
-        bytes = Utf8ToUtf16(text, encoding == Encoding::Utf16BENoBom);
+        // Zero bytes in the values of a hostile file could make it read back as UTF-16.
+        bool big = false;
+        if (LooksLikeUtf16(bytes, big)) {
+          bytes.insert(0, "\xEF\xBB\xBF");
+          encoding = Encoding::Utf8Bom;
+        }
+      } else {
+        const bool big = encoding == Encoding::Utf16BENoBom;
+        bytes = Utf8ToUtf16(text, big);
+        // Text with too few ASCII characters would not be recognised as UTF-16 when read
+        // again: such a file gets its byte-order mark.
+        bool seenBig = false;
+        if (!LooksLikeUtf16(bytes, seenBig) || seenBig != big) {
+          bytes.insert(0, big ? "\xFE\xFF" : "\xFF\xFE");
+          encoding = big ? Encoding::Utf16BE : Encoding::Utf16LE;
+        }
+      }
       break;
   }
   if (!WriteFileAtomic(target, bytes)) throw failed(errno);
