@@ -223,7 +223,20 @@ void SolveGeneralTriangle(TTrianglePage& page, const std::array<TTriangleGiven, 
     }
   }
   const Value half = (c + b + a) / 2;
-  page.area = s.Area(std::sqrt(Checked(half * (half - a) * (half - b) * (half - c))));
+  const Value area = std::sqrt(Checked(half * (half - a) * (half - b) * (half - c)));
+  // Only a real triangle is a solution: positive sides, angles between 0 and a half turn,
+  // some area. An impossible or degenerate one (∠A 100°, ∠B 100°; a negative side; sides
+  // 1, 2, 3) shows "NAN" throughout, never a negative angle or side.
+  // What is still unknown fails nothing.
+  bool real = !s.K(qa) || !s.K(qb) || !s.K(qc) || area > 0;
+  for (int q : {qa, qb, qc}) real = real && (!s.K(q) || s.v[q] > 0);
+  for (int q : {qA, qB, qC}) real = real && (!s.K(q) || (s.v[q] > 0 && s.v[q] < kPi));
+  if (!real) {
+    for (TTriangleRow& row : rows) row.value = kTriangleNaN;
+    page.area = kTriangleNaN;
+    return;
+  }
+  page.area = s.Area(area);
 }
 
 std::string TriangleFieldText(Value v, const NumberLocale& loc) {
