@@ -643,7 +643,7 @@ class Cli {
       if (line.find_first_not_of(" \t\f\v") == std::string::npos && !tooLong) continue;
       bool empty = false;
       std::string why;
-      if (tooLong || Utf8Length(line) > kPasteLimit) {
+      if (tooLong || static_cast<size_t>(TextLength(line)) > kPasteLimit) {
         // Cut, the line would give some other expression's result.
         calc_.ShowFault(calc_.Texts().errorText);
         why = "longer than " + std::to_string(kPasteLimit) + " characters";
@@ -702,12 +702,6 @@ class Cli {
     for (char& c : s)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return s;
-  }
-
-  static size_t Utf8Length(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
   }
 
   void PrintJson() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Faults.h"
@@ -60,6 +61,33 @@ Value DecimalRemainder(Value x, Value y, const DecimalText& tx, const DecimalTex
   return y < 0 ? -v : v;
 }
 
+// 0.digits × 10^exp (no leading zeros; `sticky` when nonzero digits follow them) rounded
+// to `keep` digits, ties to the even digit, and read back.
+Value RoundDigitsHalfEven(std::string digits, int exp, bool sticky, int keep, bool negative) {
+  if (keep < static_cast<int>(digits.size()) || sticky) {
+    bool up = false;
+    if (keep >= 0 && keep < static_cast<int>(digits.size())) {
+      const char next = digits[keep];
+      const bool rest = sticky || digits.find_first_not_of('0', keep + 1) != std::string::npos;
+      const bool odd = keep > 0 && (digits[keep - 1] - '0') % 2 != 0;
+      up = next > '5' || (next == '5' && (rest || odd));
+    }
+    digits.resize(std::min(digits.size(), static_cast<size_t>(std::max(keep, 0))));
+    if (up) {
+      int i = static_cast<int>(digits.size()) - 1;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i < 0) {
+        digits.insert(0, "1");
+        ++exp;
+      } else {
+        ++digits[i];
+      }
+    }
+  }
+  if (digits.find_first_not_of('0') == std::string::npos) return 0;
+  return StrToFloat((negative ? "-0." : "0.") + digits + "E" + std::to_string(exp));
+}
+
 // X ÷ Y on the digits of both texts, rounded once, ties to even, to 18 decimals and 18
 // significant digits. The binary quotient's own 18-digit text would round twice (1 ÷ 892
 // ended in …856, not …857) and decide near-ties by its last bit.
@@ -80,30 +108,8 @@ Value DecimalQuotient(const DecimalText& tx, const DecimalText& ty, bool negativ
   digits.erase(0, lead);
   point -= static_cast<int>(lead);
   // The quotient is 0.digits × 10^exp.
-  int exp = point + ty.decimals - tx.decimals;
-  const int keep = std::min(18, exp + 18);
-  if (keep < static_cast<int>(digits.size()) || r != 0) {
-    bool up = false;
-    if (keep >= 0 && keep < static_cast<int>(digits.size())) {
-      const char next = digits[keep];
-      const bool rest = r != 0 || digits.find_first_not_of('0', keep + 1) != std::string::npos;
-      const bool odd = keep > 0 && (digits[keep - 1] - '0') % 2 != 0;
-      up = next > '5' || (next == '5' && (rest || odd));
-    }
-    digits.resize(std::min(digits.size(), static_cast<size_t>(std::max(keep, 0))));
-    if (up) {
-      int i = static_cast<int>(digits.size()) - 1;
-      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-      if (i < 0) {
-        digits.insert(0, "1");
-        ++exp;
-      } else {
-        ++digits[i];
-      }
-    }
-  }
-  if (digits.find_first_not_of('0') == std::string::npos) return 0;
-  return StrToFloat((negative ? "-0." : "0.") + digits + "E" + std::to_string(exp));
+  const int exp = point + ty.decimals - tx.decimals;
+  return RoundDigitsHalfEven(std::move(digits), exp, r != 0, std::min(18, exp + 18), negative);
 }
 
 // v rounded to h decimals, ties to the even digit, on the digits of its 18-digit text.
@@ -127,30 +133,7 @@ Value RoundTextHalfEven(Value v, int h) {
   const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
   digits.erase(0, lead);
   exp -= static_cast<int>(lead);
-
-  const int keep = exp + h;
-  if (keep < static_cast<int>(digits.size())) {
-    bool up = false;
-    if (keep >= 0) {
-      const char next = digits[keep];
-      const bool rest = digits.find_first_not_of('0', keep + 1) != std::string::npos;
-      const bool odd = keep > 0 && (digits[keep - 1] - '0') % 2 != 0;
-      up = next > '5' || (next == '5' && (rest || odd));
-    }
-    digits.resize(std::max(keep, 0));
-    if (up) {
-      int i = static_cast<int>(digits.size()) - 1;
-      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-      if (i < 0) {
-        digits.insert(0, "1");
-        ++exp;
-      } else {
-        ++digits[i];
-      }
-    }
-  }
-  if (digits.find_first_not_of('0') == std::string::npos) return 0;
-  return StrToFloat((s[0] == '-' ? "-0." : "0.") + digits + "E" + std::to_string(exp));
+  return RoundDigitsHalfEven(std::move(digits), exp, false, exp + h, s[0] == '-');
 }
 
 Value PlainCalc(DecimalOp op, Value x, Value y) {

@@ -283,6 +283,13 @@ class TDentakuDisplay {
   // "=" or "%" when the formula was completed by it, looking through the memory keys that
   // followed: after "= M+" the next key still begins a new formula.
   DKCode completedBy_ = 0;
+  // After a completed formula: the next input begins a new one (the tokens go).
+  bool FormulaCompleted() const { return completedBy_ == dk::Equal || completedBy_ == dk::Percent; }
+  void ClearFormulaTokens() {
+    StIn_.clear();
+    SelItem = 0;
+    SelLengthItem = 0;
+  }
   // Types a value into the formula as one operand: in parentheses when negative or when
   // it would run on from a number.
   void InsertValueTokens(const std::string& text, bool byKeys);

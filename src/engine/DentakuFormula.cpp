@@ -175,9 +175,7 @@ void TDentakuDisplay::FormulaKey(DKCode k) {
 void TDentakuDisplay::NewFormula() {
   evaluatedValid_ = false;
   completedBy_ = 0;
-  StIn_.clear();
-  SelItem = 0;
-  SelLengthItem = 0;
+  ClearFormulaTokens();
   if (FParenCount != 0) SetParenCount(0);
   Sign = TSign::None;
   Hienza = Enza = 0;
@@ -190,12 +188,7 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
   const int cls = KeyClass(k);
   if (firstOfInput) {
     // Ans recalls a result like GT does, so it too begins a new formula.
-    if ((completedBy_ == dk::Equal || completedBy_ == dk::Percent) &&
-        (cls <= kFunctionTag || k == dk::Ans)) {
-      StIn_.clear();
-      SelItem = 0;
-      SelLengthItem = 0;
-    }
+    if (FormulaCompleted() && (cls <= kFunctionTag || k == dk::Ans)) ClearFormulaTokens();
     if (completedBy_ == dk::Equal && cls == kOperatorTag) InpValueForFormula(Ans);
     if (k == dk::Equal && Key3 == dk::Equal && KeyClass(Key2) == kFunctionTag &&
         !TakesNoArgument(Key2)) {

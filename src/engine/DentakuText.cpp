@@ -158,11 +158,7 @@ void TDentakuDisplay::InpValue(Value v) {
         const std::string text = StrToNumericalStr(FormatGeneral(v, 15, locale_), FPrecision);
         PaintLock lock(paintLocked_);
         // A value is not an operator: after "=" it begins a new formula, never "Ans - v".
-        if (completedBy_ == dk::Equal || completedBy_ == dk::Percent) {
-          StIn_.clear();
-          SelItem = 0;
-          SelLengthItem = 0;
-        }
+        if (FormulaCompleted()) ClearFormulaTokens();
         completedBy_ = 0;
         InsertValueTokens(text, true);
         break;
@@ -189,10 +185,8 @@ void TDentakuDisplay::PasteFromClipboard() {
     // A pasted expression that opens with a minus sign stands on its own: after "=" it is
     // a new formula, not a subtraction from the result ("-7" is minus seven).
     if (tokens.size() > 1 && tokens[0].text == "-" && tokens[1].tag != kOperatorTag &&
-        (completedBy_ == dk::Equal || completedBy_ == dk::Percent)) {
-      StIn_.clear();
-      SelItem = 0;
-      SelLengthItem = 0;
+        FormulaCompleted()) {
+      ClearFormulaTokens();
       completedBy_ = 0;
       first = false;
     }

@@ -142,10 +142,10 @@ SinCos AngleSinCos(Value x, TAngleUnit unit) {
     Value r = std::fmod(x, turn);
     if (r < 0) r += turn;
     if (r >= turn) r = 0;
-    const Value half = std::sqrt(0.5L);
     const Value eighth = turn / 8;
     const Value k8 = r / eighth;
     if (k8 == std::trunc(k8) && k8 * eighth == r) {
+      const Value half = std::sqrt(0.5L);
       switch (static_cast<int>(k8)) {
         case 0:
           return {0, 1};
