@@ -3,28 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "IniStore.h"
-
 namespace kobarin {
-
-int DentakuStyleFromStore(const IniStore& store) {
-  int style = store.ReadInteger("Option", "DentakuStyle", -1);
-  if (style >= 0 && style <= 4) return style;
-  // Out-of-range values are treated as "not set", like a missing key.
-  style = 2;
-  const char* flags[] = {"Precision9", "Precision15", "ViewBtn", "ViewBtnF", "Skin"};
-  for (int i = 0; i < 5; ++i)
-    if (store.ReadBool("Option", flags[i], i == 2)) style = i;
-  return style;
-}
-
-void ClampToDesktop(int& left, int& top, int width, int height, int desktopWidth,
-                    int desktopHeight) {
-  if (left + width > desktopWidth) left = desktopWidth - width;
-  if (top + height > desktopHeight) top = desktopHeight - height;
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-}
 
 int Nearest(double x) {
   return static_cast<int>(std::nearbyint(x));

@@ -6,15 +6,17 @@
 #include <string>
 
 #include "NumberFormat.h"
+#include "Settings.h"
 #include "Types.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
 class IniStore;
 
-// The calculator style from "DentakuStyle", or from the older per-style flags while
-// it is -1; 4 (skins) is returned as it stands.
-int DentakuStyleFromStore(const IniStore& store);
+inline int DentakuStyleFromStore(const IniStore& store) {
+  return settings::DentakuStyle(store);
+}
 
 struct LayoutInput {
   int style = 2;  // 0..3
@@ -33,11 +35,6 @@ struct LayoutSizes {
   int taxColumn = 0, functionColumn = 0;
   int buttonFontSize = 0;
 };
-
-// A window's place kept on a desktop of `desktopWidth` x `desktopHeight`: pulled
-// back from the right and bottom edges first, then from the left and top.
-void ClampToDesktop(int& left, int& top, int width, int height, int desktopWidth,
-                    int desktopHeight);
 
 // x to the nearest integer, halves to the even neighbour.
 int Nearest(double x);

@@ -1,6 +1,6 @@
 #include "StartupOptions.h"
 
-#include "IniStore.h"
+#include "Settings.h"
 
 namespace kobarin {
 
@@ -12,8 +12,8 @@ std::string ToolSwitch(const std::vector<std::string>& args) {
 }
 
 bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args) {
-  return store.ReadBool("Option", "DeterrenceDoubleAP", false) &&
-         !store.ReadBool("Option", "notDeterrenceDoubleAP", false) && ToolSwitch(args).empty();
+  return settings::Read(store, settings::kDeterrenceDoubleAP) &&
+         !settings::Read(store, settings::kNotDeterrenceDoubleAP) && ToolSwitch(args).empty();
 }
 
 }  // namespace kobarin

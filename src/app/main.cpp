@@ -9,6 +9,7 @@
 #include "KobarinLayout.h"
 #include "KobarinMain.h"
 #include "Paths.h"
+#include "Settings.h"
 #include "SingleInstance.h"
 #include "StartupOptions.h"
 #include "Translation.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   // start: the calculator's window is mapped first and takes the icon a moment later. The
   // tray icon cannot wait, nor a skin, which gives the window the icon it finds.
   const bool iconFirst =
-      store->ReadBool("Option", "TaskTray", false) || DentakuStyleFromStore(*store) == 4;
+      settings::Read(*store, settings::kTaskTray) || settings::DentakuStyle(*store) == kSkinStyle;
   if (iconFirst) app.setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kobarin_calc.kobarin"));
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   InstallTranslation(app, english);
 
   // A style that cannot be had falls back to the plain one.
-  QString styleName = QString::fromStdString(store->ReadString("Option", "VCLStyle", ""));
+  QString styleName = QString::fromStdString(settings::Read(*store, settings::kVCLStyle));
   if (styleName.isEmpty() || !QApplication::setStyle(styleName))
     QApplication::setStyle(QStringLiteral("Windows"));
 

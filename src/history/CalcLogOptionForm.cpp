@@ -15,6 +15,7 @@
 
 #include "CalcLogTemplate.h"
 #include "IniStore.h"
+#include "Settings.h"
 
 namespace kobarin {
 
@@ -133,14 +134,15 @@ void TCalcLogOptionForm::FormCreate() {
     setFont(f);
   }
   if (IniStore* ri = context_.store) {
-    AddEqPerOnlyCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kAddEqPerOnlyKey, false));
-    EqPerCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewEqPerKey, true));
-    HienzaCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewHienzaKey, true));
-    SignCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewSignKey, true));
-    EnzaCheckBox->setChecked(ri->ReadBool(kCalcLogSection, kViewEnzaKey, true));
-    FormatComboBox->setEditText(Q(ri->ReadString(kCalcLogSection, kCalcLogCopyFormatKey,
+    AddEqPerOnlyCheckBox->setChecked(settings::Read(*ri, settings::kAddEqPerOnly));
+    EqPerCheckBox->setChecked(settings::Read(*ri, settings::kViewEqPer));
+    HienzaCheckBox->setChecked(settings::Read(*ri, settings::kViewHienza));
+    SignCheckBox->setChecked(settings::Read(*ri, settings::kViewSign));
+    EnzaCheckBox->setChecked(settings::Read(*ri, settings::kViewEnza));
+    // The dialog offers the default in the interface language.
+    FormatComboBox->setEditText(Q(settings::Read(*ri, settings::kCalcLogCopyFormat,
                                                  S(CalcLogText(kDefaultCalcLogCopyFormat)))));
-    FormatFComboBox->setEditText(Q(ri->ReadString(kCalcLogSection, kCalcLogFCopyFormatKey,
+    FormatFComboBox->setEditText(Q(settings::Read(*ri, settings::kCalcLogFCopyFormat,
                                                   S(CalcLogText(kDefaultCalcLogFCopyFormat)))));
   } else {
     for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
@@ -163,16 +165,14 @@ void TCalcLogOptionForm::FormatFComboBoxChange() {
 
 void TCalcLogOptionForm::OKButtonClick() {
   if (IniStore* ri = context_.store) {
-    try {
-      ri->WriteBool(kCalcLogSection, kAddEqPerOnlyKey, AddEqPerOnlyCheckBox->isChecked());
-      ri->WriteBool(kCalcLogSection, kViewEqPerKey, EqPerCheckBox->isChecked());
-      ri->WriteBool(kCalcLogSection, kViewHienzaKey, HienzaCheckBox->isChecked());
-      ri->WriteBool(kCalcLogSection, kViewSignKey, SignCheckBox->isChecked());
-      ri->WriteBool(kCalcLogSection, kViewEnzaKey, EnzaCheckBox->isChecked());
-      ri->WriteString(kCalcLogSection, kCalcLogCopyFormatKey, S(FormatComboBox->currentText()));
-      ri->WriteString(kCalcLogSection, kCalcLogFCopyFormatKey, S(FormatFComboBox->currentText()));
-      ri->UpdateFile();
-    } catch (const StoreWriteError&) {
+    settings::Write(*ri, settings::kAddEqPerOnly, AddEqPerOnlyCheckBox->isChecked());
+    settings::Write(*ri, settings::kViewEqPer, EqPerCheckBox->isChecked());
+    settings::Write(*ri, settings::kViewHienza, HienzaCheckBox->isChecked());
+    settings::Write(*ri, settings::kViewSign, SignCheckBox->isChecked());
+    settings::Write(*ri, settings::kViewEnza, EnzaCheckBox->isChecked());
+    settings::Write(*ri, settings::kCalcLogCopyFormat, S(FormatComboBox->currentText()));
+    settings::Write(*ri, settings::kCalcLogFCopyFormat, S(FormatFComboBox->currentText()));
+    if (!ri->Save()) {
       // The values are in force for this run; only the file could not be written.
       QMessageBox::warning(this, tr("Kobarin電卓"),
                            tr("設定をファイルに保存できませんでした。\n%1")

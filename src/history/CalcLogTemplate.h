@@ -11,16 +11,6 @@
 
 namespace kobarin {
 
-// Settings of the history (section and keys of the settings store).
-inline constexpr std::string_view kCalcLogSection = "CalcLogOption";
-inline constexpr std::string_view kCalcLogCopyFormatKey = "CalcLogCopyFormat";
-inline constexpr std::string_view kCalcLogFCopyFormatKey = "CalcLogFCopyFormat";
-inline constexpr std::string_view kAddEqPerOnlyKey = "AddEqPerOnly";
-inline constexpr std::string_view kViewEqPerKey = "ViewEqPer";
-inline constexpr std::string_view kViewHienzaKey = "ViewHienza";
-inline constexpr std::string_view kViewSignKey = "ViewSign";
-inline constexpr std::string_view kViewEnzaKey = "ViewEnza";
-
 // Defaults when nothing is stored. The windows show these texts and those below
 // translated (scope "CalcLogTemplate"); a translation changes only the comments.
 inline constexpr std::string_view kDefaultCalcLogCopyFormat =

@@ -18,6 +18,8 @@
 #include "CalcLogOptionForm.h"
 #include "CalcLogTemplate.h"
 #include "IniStore.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
@@ -27,8 +29,7 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-constexpr std::string_view kVisibleKey = "Visible";
-const QString kPositionName = QStringLiteral("RecordForm");
+constexpr std::string_view kPositionName = "RecordForm";
 // Room the table leaves around a cell's text.
 constexpr int kCellPadding = 10;
 
@@ -170,7 +171,7 @@ TCalculationsRecordForm::TCalculationsRecordForm(const TToolContext& context)
 
   // Read here too, so that records collected before the first showing follow the filter.
   if (context_.store)
-    store_.AddEqPerOnly = context_.store->ReadBool(kCalcLogSection, kAddEqPerOnlyKey, false);
+    store_.AddEqPerOnly = settings::Read(*context_.store, settings::kAddEqPerOnly);
   ChooseList();
 
   const int scale = ScalePercent(context_);
@@ -340,27 +341,25 @@ void TCalculationsRecordForm::Added(QTableView* view, RecordTableModel* model) {
 // --- show, close, layout ------------------------------------------------------
 
 bool TCalculationsRecordForm::WasVisible(const IniStore& store) {
-  return store.ReadBool(kCalcLogSection, kVisibleKey, false);
+  return settings::Read(store, settings::kHistoryVisible);
 }
 
 void TCalculationsRecordForm::WriteVisible() {
-  if (context_.store) context_.store->WriteBool(kCalcLogSection, kVisibleKey, isVisible());
+  if (context_.store) settings::Write(*context_.store, settings::kHistoryVisible, isVisible());
 }
 
 void TCalculationsRecordForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  if (context_.readWindowPosition) context_.readWindowPosition(this, kPositionName);
+  if (context_.store) RestoreWindowPlace(*context_.store, *this, kPositionName);
   FormShow();
 }
 
 void TCalculationsRecordForm::closeEvent(QCloseEvent* event) {
-  try {
-    if (context_.store)
-      context_.store->WriteBool("Option", "ViewStatisticsBox", StatisticsToolButton->isChecked());
-    if (context_.writeWindowPosition) context_.writeWindowPosition(this, kPositionName);
-  } catch (const StoreWriteError&) {
-    // The store keeps the values; the main window reports a store that cannot be written.
+  if (context_.store) {
+    settings::Write(*context_.store, settings::kViewStatisticsBox,
+                    StatisticsToolButton->isChecked());
+    SaveWindowPlace(*context_.store, *this, kPositionName);
   }
   event->accept();  // only hidden: the rows live until the program ends
 }
@@ -370,8 +369,9 @@ void TCalculationsRecordForm::FormShow() {
   LayoutCommonColumns();
   ListViewResize(InfixListView);
   IniStore* ri = context_.store;
-  if (ri) store_.AddEqPerOnly = ri->ReadBool(kCalcLogSection, kAddEqPerOnlyKey, false);
-  SetStatisticsVisible(ri ? ri->ReadBool("Option", "ViewStatisticsBox", true) : true);
+  if (ri) store_.AddEqPerOnly = settings::Read(*ri, settings::kAddEqPerOnly);
+  SetStatisticsVisible(ri ? settings::Read(*ri, settings::kViewStatisticsBox)
+                          : settings::kViewStatisticsBox.def);
   UpdateStatistics();
 }
 
@@ -393,16 +393,17 @@ void TCalculationsRecordForm::ListViewResize(QTableView* view) {
   std::vector<ColumnPlan> plan;
   if (view == CommonListView) {
     IniStore* ri = context_.store;
-    const auto shown = [ri](std::string_view key) {
-      return ri ? ri->ReadBool(kCalcLogSection, key, true) : true;
+    const auto shown = [ri](const settings::BoolSetting& key) {
+      return ri ? settings::Read(*ri, key) : key.def;
     };
     const auto fixed = [&](bool on, const QString& text) {
       return ColumnPlan{false, on ? fm.horizontalAdvance(text) + kCellPadding : 0};
     };
-    plan = {fixed(shown(kViewEqPerKey), QStringLiteral("% ")),
-            shown(kViewHienzaKey) ? ColumnPlan{true, 0} : ColumnPlan{false, 0},
-            fixed(shown(kViewSignKey), tr("命令")),
-            shown(kViewEnzaKey) ? ColumnPlan{true, 0} : ColumnPlan{false, 0}, ColumnPlan{true, 0}};
+    plan = {fixed(shown(settings::kViewEqPer), QStringLiteral("% ")),
+            shown(settings::kViewHienza) ? ColumnPlan{true, 0} : ColumnPlan{false, 0},
+            fixed(shown(settings::kViewSign), tr("命令")),
+            shown(settings::kViewEnza) ? ColumnPlan{true, 0} : ColumnPlan{false, 0},
+            ColumnPlan{true, 0}};
   } else {
     plan = {ColumnPlan{true, 0}, ColumnPlan{true, 0}};
   }
@@ -539,8 +540,8 @@ void TCalculationsRecordForm::SetClipboard(const std::string& text) {
 void TCalculationsRecordForm::EditCopyExecute() {
   std::string normal(kDefaultCalcLogCopyFormat), function(kDefaultCalcLogFCopyFormat);
   if (IniStore* ri = context_.store) {
-    normal = ri->ReadString(kCalcLogSection, kCalcLogCopyFormatKey, kDefaultCalcLogCopyFormat);
-    function = ri->ReadString(kCalcLogSection, kCalcLogFCopyFormatKey, kDefaultCalcLogFCopyFormat);
+    normal = settings::Read(*ri, settings::kCalcLogCopyFormat, kDefaultCalcLogCopyFormat);
+    function = settings::Read(*ri, settings::kCalcLogFCopyFormat, kDefaultCalcLogFCopyFormat);
   }
   SetClipboard(store_.CopyText(SelectedRows(), normal, function));
 }

@@ -21,10 +21,14 @@
 
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
 namespace {
+
+constexpr std::string_view kPlaceName = "KeyCustomForm";
 
 // The menu of the fields, for keys that are hard to type into a field. Each item
 // assigns the shortcut its caption names; "なし" names none and so empties the field.
@@ -373,17 +377,12 @@ void TKeyCustomForm::OKButtonClick() {
   TKobarinKeyList list;
   if (!CheckedKeyList(list)) return;
   if (IniStore* store = host_.ctx ? host_.ctx->store : nullptr) {
-    const std::vector<std::uint8_t> old = store->ReadBinaryStream("", "CustomKey");
-    try {
-      store->WriteBinaryStream("", "CustomKey", KeyListToBytes(list));
-      store->UpdateFile();
-    } catch (const StoreWriteError&) {
+    const std::vector<std::uint8_t> old = settings::Read(*store, settings::kCustomKey);
+    settings::Write(*store, settings::kCustomKey, KeyListToBytes(list));
+    if (!store->Save()) {
       // The store keeps the map that was there, so that a later flush cannot save
       // what the user was told had not been saved.
-      try {
-        store->WriteBinaryStream("", "CustomKey", old);
-      } catch (const StoreWriteError&) {
-      }
+      settings::Write(*store, settings::kCustomKey, old);
       ShowError(tr("キー設定を保存できませんでした。\n%1")
                     .arg(PathText(QString::fromStdString(store->FileName()))));
       return;
@@ -476,12 +475,7 @@ QString TKeyCustomForm::SaveFileName() {
 }
 
 void TKeyCustomForm::done(int result) {
-  try {
-    if (host_.ctx && host_.ctx->writeWindowPosition)
-      host_.ctx->writeWindowPosition(this, QStringLiteral("KeyCustomForm"));
-  } catch (const StoreWriteError&) {
-    // The main window reports a store it cannot write, once, when it closes.
-  }
+  if (host_.ctx && host_.ctx->store) SaveWindowPlace(*host_.ctx->store, *this, kPlaceName);
   QDialog::done(result);
 }
 
@@ -489,8 +483,7 @@ void TKeyCustomForm::showEvent(QShowEvent* e) {
   if (!shown_) {
     shown_ = true;
     placing_ = true;
-    if (host_.ctx && host_.ctx->readWindowPosition)
-      host_.ctx->readWindowPosition(this, QStringLiteral("KeyCustomForm"));
+    if (host_.ctx && host_.ctx->store) RestoreWindowPlace(*host_.ctx->store, *this, kPlaceName);
     placing_ = false;
   }
   QDialog::showEvent(e);

@@ -15,10 +15,14 @@
 #include "Colors.h"
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
 namespace {
+
+constexpr std::string_view kPlaceName = "KeyList";
 
 QPointer<TKeyListForm> gKeyListForm;
 
@@ -325,20 +329,14 @@ void TKeyListForm::showEvent(QShowEvent* e) {
   if (!shown_) {
     shown_ = true;
     placing_ = true;
-    if (host_.ctx && host_.ctx->readWindowPosition)
-      host_.ctx->readWindowPosition(this, QStringLiteral("KeyList"));
+    if (host_.ctx && host_.ctx->store) RestoreWindowPlace(*host_.ctx->store, *this, kPlaceName);
     placing_ = false;
   }
   QWidget::showEvent(e);
 }
 
 void TKeyListForm::closeEvent(QCloseEvent* e) {
-  try {
-    if (host_.ctx && host_.ctx->writeWindowPosition)
-      host_.ctx->writeWindowPosition(this, QStringLiteral("KeyList"));
-  } catch (const StoreWriteError&) {
-    // The main window reports a store it cannot write, once, when it closes.
-  }
+  if (host_.ctx && host_.ctx->store) SaveWindowPlace(*host_.ctx->store, *this, kPlaceName);
   e->accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "IniStore.h"
 #include "NumberFormat.h"
+#include "Settings.h"
 
 namespace kobarin {
 
@@ -124,9 +125,9 @@ bool BytesToKeyList(const std::vector<std::uint8_t>& bytes, TKobarinKeyList& lis
 TKobarinKeyList ReadCustomKey(IniStore& store, const std::string& fileVersion, bool jp,
                               const NumberLocale& locale) {
   TKobarinKeyList list;
-  if (!BytesToKeyList(store.ReadBinaryStream("", "CustomKey"), list)) return DefaultKeyList(jp);
+  if (!BytesToKeyList(settings::Read(store, settings::kCustomKey), list)) return DefaultKeyList(jp);
   Value stored = 0, current = 0;
-  bool storedOk = VersionNumber(store.ReadString("", "Version", "0"), locale, stored);
+  bool storedOk = VersionNumber(settings::Read(store, settings::kVersion), locale, stored);
   bool currentOk = VersionNumber(fileVersion, locale, current);
   bool upgrade = !storedOk || !currentOk || current > stored;
   if (upgrade) {
@@ -141,8 +142,8 @@ TKobarinKeyList ReadCustomKey(IniStore& store, const std::string& fileVersion, b
   }
   // A map stored unsorted (edited by hand, say) would defeat the binary search.
   SortKeyList(list);
-  if (upgrade) store.WriteBinaryStream("", "CustomKey", KeyListToBytes(list));
-  store.UpdateFile();
+  if (upgrade) settings::Write(store, settings::kCustomKey, KeyListToBytes(list));
+  store.Save();
   return list;
 }
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "Settings.h"
 #include "VirtualKey.h"
 
 namespace kobarin {
 
 class IniStore;
-
-inline constexpr int kSkinStyle = 4;
 
 // The older flags, one per style 0 to 4, as stored ("ViewBtn" is on when absent).
 struct TStyleFlags {

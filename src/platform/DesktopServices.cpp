@@ -21,6 +21,7 @@
 
 #include "IniStore.h"
 #include "Paths.h"
+#include "Settings.h"
 #include "SingleInstance.h"
 
 namespace kobarin {
@@ -165,7 +166,7 @@ bool RemoveAutostartEntry(const std::string& title) {
 
 std::string GetLocaleOverrideL(const std::string& exePath) {
   if (exePath.empty()) return {};
-  return IniStore(LocaleOverridePath()).ReadString("Locales", exePath, "");
+  return IniStore(LocaleOverridePath()).ReadString(settings::kLocalesSection, exePath, "");
 }
 
 bool SetLocaleOverrideL(const std::string& exePath, const std::string& value) {
@@ -173,13 +174,8 @@ bool SetLocaleOverrideL(const std::string& exePath, const std::string& value) {
   RemoveSaveLeftovers(LocaleOverridePath());
   // Other programs' entries share the file: only this one is changed, under the lock.
   IniStore store(LocaleOverridePath());
-  try {
-    store.WriteString("Locales", exePath, value);
-    store.UpdateFile();
-  } catch (const StoreWriteError&) {
-    return false;
-  }
-  return true;
+  store.WriteString(settings::kLocalesSection, exePath, value);
+  return store.Save();
 }
 
 std::string DefaultLocaleOverride() {

@@ -595,7 +595,7 @@ void IniStore::Set(std::string_view section, std::string_view key, std::string v
     same->value = std::move(value);
   else
     pending_.push_back({std::string(section), std::string(key), std::move(value)});
-  if (autoFlush_) UpdateFile();
+  if (autoFlush_) Save();
 }
 
 void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -634,22 +634,24 @@ std::string IniStore::Text() const {
 }
 
 void IniStore::UpdateFile() {
-  auto unreadable = [this] {
-    return StoreWriteError("cannot read " + path_ + ": " + problem_ + "; left as it is");
-  };
-  if (pending_.empty()) {
-    if (!problem_.empty()) throw unreadable();
-    return;
-  }
+  if (!Save()) throw StoreWriteError(failure_);
+}
+
+bool IniStore::Save() {
+  failure_ = Write();
+  return failure_.empty();
+}
+
+std::string IniStore::Write() {
+  auto unreadable = [this] { return "cannot read " + path_ + ": " + problem_ + "; left as it is"; };
+  if (pending_.empty()) return problem_.empty() ? std::string() : unreadable();
   // The folder of a per-user store may not exist yet.
   const std::string dir = FolderOf(path_);
   for (std::size_t p = 1; p <= dir.size(); ++p)
     if (p == dir.size() || dir[p] == '/') mkdir(dir.substr(0, p).c_str(), 0700);
-  auto failed = [this](int err) {
-    return StoreWriteError("cannot write " + path_ + ": " + std::strerror(err));
-  };
+  auto failed = [this](int err) { return "cannot write " + path_ + ": " + std::strerror(err); };
   std::string target;
-  if (!ResolveLinks(path_, target)) throw failed(errno);
+  if (!ResolveLinks(path_, target)) return failed(errno);
 
   // Another instance may have saved since this one read the file: the save starts from
   // what is on disk now. Where no lock file can be made, no file can be written either,
@@ -657,19 +659,17 @@ void IniStore::UpdateFile() {
   ClearDeadLocks(target);
   QLockFile lock(LockName(target));
   if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError)
-    throw StoreWriteError("cannot write " + path_ + ": locked by another program (" + target +
-                          ".lock)");
+    return "cannot write " + path_ + ": locked by another program (" + target + ".lock)";
   std::vector<Section> fresh;
   Encoding encoding = Encoding::Utf8;
   bool exists = false;
   std::string problem = Load(target, fresh, encoding, exists);
   if (!problem.empty()) {
     problem_ = std::move(problem);
-    throw unreadable();
+    return unreadable();
   }
   if (exists && !Writable(target))
-    throw StoreWriteError("cannot write " + path_ + ": " + std::strerror(EACCES) +
-                          " (the file is read-only)");
+    return "cannot write " + path_ + ": " + std::strerror(EACCES) + " (the file is read-only)";
   for (const Change& c : pending_) Apply(fresh, c.section, c.key, c.value);
 
   std::string text = TextOf(fresh);
@@ -713,12 +713,13 @@ void IniStore::UpdateFile() {
       }
       break;
   }
-  if (!WriteFileAtomic(target, bytes)) throw failed(errno);
+  if (!WriteFileAtomic(target, bytes)) return failed(errno);
   // What others saved is not taken in: the callers write back whole windows of values
   // they read at the start, and a value this object has not changed must stay theirs.
   encoding_ = encoding;
   pending_.clear();
   problem_.clear();
+  return {};
 }
 
 }  // namespace kobarin

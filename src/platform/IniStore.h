@@ -36,8 +36,8 @@ class IniStore {
   std::vector<std::uint8_t> ReadBinaryStream(std::string_view section, std::string_view key) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
 
-  // Writes throw StoreWriteError in auto-flush mode when the file cannot be written;
-  // the value stays in memory either way.
+  // In auto-flush mode a write that cannot reach the file stays in memory and leaves the
+  // failure (see Failure) for whoever closes to report.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -47,7 +47,12 @@ class IniStore {
   // there stays, and is not read into this object. Throws StoreWriteError on failure, and whenever
   // the file exists but cannot be read whole (too large, undecodable, not a regular file): such a
   // file is never written over. A file without write permission is never replaced.
+  // Save does the same and returns whether it succeeded, never throwing; a failure is kept
+  // (Failure) until a later save succeeds, so the closing code can report it once.
   void UpdateFile();
+  bool Save();
+  // Why the last save failed; "" when it succeeded or none was tried.
+  const std::string& Failure() const { return failure_; }
 
   const std::string& FileName() const { return path_; }
   Encoding FileEncoding() const { return encoding_; }
@@ -86,10 +91,13 @@ class IniStore {
   static std::string TextOf(const std::vector<Section>& sections);
   const Line* Find(std::string_view section, std::string_view key) const;
   void Set(std::string_view section, std::string_view key, std::string value);
+  // Saves; returns why it failed, "" on success.
+  std::string Write();
 
   std::string path_;
   bool autoFlush_;
   std::string problem_;
+  std::string failure_;
   Encoding encoding_ = Encoding::Utf8;
   std::vector<Section> sections_;
   std::vector<Change> pending_;  // not yet on disk, in the order they were made

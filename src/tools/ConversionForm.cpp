@@ -23,13 +23,15 @@
 #include "DentakuDisplay.h"
 #include "Faults.h"
 #include "IniStore.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 namespace {
 
 QPointer<TConversionForm> gInstance;
 
-constexpr const char* kSection = "Conversion";
+constexpr std::string_view kPlaceName = "ConversionForm";
 
 // Limits what the user types, as a maximum length would, while texts the window
 // writes itself (a fetched value, a result) arrive whole.
@@ -128,7 +130,7 @@ TConversionForm::TConversionForm(const TToolContext& ctx)
   const int nameWidth = std::max(fm.horizontalAdvance(QStringLiteral("ミリミクロン")) * 2,
                                  fm.horizontalAdvance(Shown("平方キロメートル")));
   resize(QSize(nameWidth * 2 + fm.height() * 6, fm.height() * 24).expandedTo(sizeHint()));
-  if (ctx_.readWindowPosition) ctx_.readWindowPosition(this, QStringLiteral("ConversionForm"));
+  if (ctx_.store) RestoreWindowPlace(*ctx_.store, *this, kPlaceName);
 }
 
 TConversionForm::~TConversionForm() {
@@ -264,10 +266,10 @@ NumberLocale TConversionForm::Locale() const {
 }
 
 void TConversionForm::RestoreSettings() {
-  auto readInt = [this](const char* key, int def) {
-    return ctx_.store ? ctx_.store->ReadInteger(kSection, key, def) : def;
+  auto readInt = [this](const settings::IntSetting& setting, int def) {
+    return ctx_.store ? settings::Read(*ctx_.store, setting, def) : def;
   };
-  int family = readInt("ConvFamiliesComboBoxItemIndex", 0);
+  int family = readInt(settings::kConvFamily, settings::kConvFamily.def);
   if (family < 0 || family >= families_->count()) family = 0;
   {
     const QSignalBlocker block(families_);
@@ -276,47 +278,39 @@ void TConversionForm::RestoreSettings() {
   ConvFamiliesComboBoxSelect();
   {
     const QSignalBlocker blockFrom(fromList_), blockTo(toList_);
-    const int from = readInt("FromListBoxItemIndex", fromList_->currentRow());
-    const int to = readInt("ToListBoxItemIndex", toList_->currentRow());
+    const int from = readInt(settings::kConvFrom, fromList_->currentRow());
+    const int to = readInt(settings::kConvTo, toList_->currentRow());
     if (from >= 0 && from < fromList_->count()) fromList_->setCurrentRow(from);
     if (to >= 0 && to < toList_->count()) toList_->setCurrentRow(to);
   }
   // Otherwise the result line would name the default unit, not the restored target.
   ConvValueChange();
   if (ctx_.store) {
-    const std::string t1 = ctx_.store->ReadString(kSection, "CoefficientMemo1Text", "");
-    const std::string t2 = ctx_.store->ReadString(kSection, "CoefficientMemo2Text", "");
+    const std::string t1 = settings::Read(*ctx_.store, settings::kConvCoefficient1);
+    const std::string t2 = settings::Read(*ctx_.store, settings::kConvCoefficient2);
     boxes_[0]->setText(Q(t1));
     boxes_[1]->setText(Q(t2));
     if (!t1.empty() || !t2.empty()) CoefficientMemoChange();
   }
-  const int page = readInt("PageControlTabIndex", 0);
+  const int page = readInt(settings::kConvPage, settings::kConvPage.def);
   pages_->setCurrentIndex(page == 1 ? 1 : 0);
 }
 
 void TConversionForm::SaveSettings() {
   if (!ctx_.store) return;
   IniStore& s = *ctx_.store;
-  try {
-    s.WriteInteger(kSection, "ConvFamiliesComboBoxItemIndex", families_->currentIndex());
-    s.WriteInteger(kSection, "FromListBoxItemIndex", fromList_->currentRow());
-    s.WriteInteger(kSection, "ToListBoxItemIndex", toList_->currentRow());
-    s.WriteString(kSection, "CoefficientMemo1Text", boxes_[0]->text().toStdString());
-    s.WriteString(kSection, "CoefficientMemo2Text", boxes_[1]->text().toStdString());
-    s.WriteInteger(kSection, "PageControlTabIndex", pages_->currentIndex());
-  } catch (const StoreWriteError&) {
-    // The main window reports a store it cannot write when it flushes; closing goes on.
-  }
+  settings::Write(s, settings::kConvFamily, families_->currentIndex());
+  settings::Write(s, settings::kConvFrom, fromList_->currentRow());
+  settings::Write(s, settings::kConvTo, toList_->currentRow());
+  settings::Write(s, settings::kConvCoefficient1, boxes_[0]->text().toStdString());
+  settings::Write(s, settings::kConvCoefficient2, boxes_[1]->text().toStdString());
+  settings::Write(s, settings::kConvPage, pages_->currentIndex());
 }
 
 void TConversionForm::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
-    try {
-      if (ctx_.writeWindowPosition)
-        ctx_.writeWindowPosition(this, QStringLiteral("ConversionForm"));
-    } catch (const StoreWriteError&) {
-    }
+    if (ctx_.store) SaveWindowPlace(*ctx_.store, *this, kPlaceName);
     SaveSettings();
     emit windowClosed();
   }

@@ -11,6 +11,7 @@
 
 #include "DateTimeCalcForm.h"
 #include "IniStore.h"
+#include "Settings.h"
 
 namespace kobarin {
 
@@ -72,7 +73,7 @@ TCopyFormatDTForm::TCopyFormatDTForm(const TToolContext& ctx, Formatter format, 
 
   const std::string def = DateTimeText(kDefaultDateTimeFormat);
   const std::string stored =
-      ctx_.store ? ctx_.store->ReadString("Option", "DateTimeFormat", def) : def;
+      ctx_.store ? settings::Read(*ctx_.store, settings::kDateTimeFormat, def) : def;
   formatEdit_->setText(QString::fromStdString(stored));
   RefreshSample();
 }
@@ -84,14 +85,11 @@ void TCopyFormatDTForm::RefreshSample() {
 
 void TCopyFormatDTForm::accept() {
   if (ctx_.store) {
-    try {
-      ctx_.store->WriteString("Option", "DateTimeFormat", formatEdit_->text().toStdString());
-      ctx_.store->UpdateFile();
-    } catch (const StoreWriteError& e) {
+    settings::Write(*ctx_.store, settings::kDateTimeFormat, formatEdit_->text().toStdString());
+    if (!ctx_.store->Save())
       // The format stays in memory and applies now; only the file is behind.
       QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                           QString::fromUtf8(e.what()));
-    }
+                           QString::fromStdString(ctx_.store->Failure()));
   }
   QDialog::accept();
 }

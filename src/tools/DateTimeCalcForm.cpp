@@ -25,6 +25,8 @@
 #include "CopyFormatDTForm.h"
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
@@ -488,7 +490,7 @@ void TDateTimeCalcForm::CalcDT() {
   for (int i = 0; i < 6; ++i) in.amounts[i] = amountsDT_[i]->value();
   const std::string def = DateTimeText(kDefaultDateTimeFormat);
   const std::string format =
-      ctx_.store ? ctx_.store->ReadString("Option", "DateTimeFormat", def) : def;
+      ctx_.store ? settings::Read(*ctx_.store, settings::kDateTimeFormat, def) : def;
   const TDTResult r = kobarin::CalcDT(in, format, nengoList_, fs_, texts_);
   resultDT_->setText(Q(r.text));
   if (!r.failed || quietRecompute_) return;
@@ -609,11 +611,10 @@ void TDateTimeCalcForm::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     DTChange(nullptr);
     DDChange();
-    if (ctx_.store)
-      pages_->setCurrentIndex(ctx_.store->ReadInteger("DateTimeCalc", "PageControlTabIndex", 0));
+    if (ctx_.store) pages_->setCurrentIndex(settings::Read(*ctx_.store, settings::kDateTimePage));
     FitToContent();
     const int height = this->height();
-    if (ctx_.readWindowPosition) ctx_.readWindowPosition(this, QStringLiteral("DateTimeCalcForm"));
+    if (ctx_.store) RestoreWindowPlace(*ctx_.store, *this, "DateTimeCalcForm");
     // The height follows the layout, whatever the stored one says.
     resize(std::max(width(), minimumWidth_), height);
     if (!firstCleate_) {
@@ -641,13 +642,9 @@ void TDateTimeCalcForm::resizeEvent(QResizeEvent* e) {
 }
 
 void TDateTimeCalcForm::closeEvent(QCloseEvent* e) {
-  try {
-    if (ctx_.writeWindowPosition)
-      ctx_.writeWindowPosition(this, QStringLiteral("DateTimeCalcForm"));
-    if (ctx_.store)
-      ctx_.store->WriteInteger("DateTimeCalc", "PageControlTabIndex", pages_->currentIndex());
-  } catch (const StoreWriteError&) {
-    // The main window reports a store it cannot write, once, when it closes.
+  if (ctx_.store) {
+    SaveWindowPlace(*ctx_.store, *this, "DateTimeCalcForm");
+    settings::Write(*ctx_.store, settings::kDateTimePage, pages_->currentIndex());
   }
   e->accept();
   // Started to show this tool alone: closing it ends the program.

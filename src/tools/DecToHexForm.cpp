@@ -22,6 +22,7 @@
 
 #include "Faults.h"
 #include "IniStore.h"
+#include "Settings.h"
 
 namespace kobarin {
 namespace {
@@ -104,7 +105,7 @@ TCalcHexForm::TCalcHexForm(const TToolContext& ctx, THexFormHost host)
   // The copy format is read once, at creation.
   if (ctx_.store) {
     const THexCopyFormat format =
-        HexCopyFormatFromTag(ctx_.store->ReadInteger("Option", "HexCopyForm", 0));
+        HexCopyFormatFromTag(settings::Read(*ctx_.store, settings::kHexCopyForm));
     calc_->CopyFormat = format;
     formatItems_[static_cast<std::size_t>(format)]->setChecked(true);
   }
@@ -127,13 +128,13 @@ TCalcHexForm* TCalcHexForm::Open(const TToolContext& ctx, const THexFormHost& ho
 }
 
 void TCalcHexForm::OpenIfWasOpen(const TToolContext& ctx, const THexFormHost& host) {
-  if (ctx.store && ctx.store->ReadBool("Option", "CalcHexFormVisible", false) && !gCalcHexForm)
+  if (ctx.store && settings::Read(*ctx.store, settings::kCalcHexFormVisible) && !gCalcHexForm)
     Open(ctx, host);
 }
 
 void TCalcHexForm::WriteVisible(IniStore& store) {
   // Not isVisible(): the main window hides itself before it records this.
-  store.WriteBool("Option", "CalcHexFormVisible", gCalcHexForm && !gCalcHexForm->isHidden());
+  settings::Write(store, settings::kCalcHexFormVisible, gCalcHexForm && !gCalcHexForm->isHidden());
 }
 
 void TCalcHexForm::Refresh() {
@@ -225,10 +226,12 @@ void TCalcHexForm::HexPopupMenuPopup() {
 void TCalcHexForm::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     const IniStore* s = ctx_.store;
-    const THexMode mode = HexModeFromType(s ? s->ReadInteger("CalcHex", "Type", 64) : 64);
+    const THexMode mode =
+        HexModeFromType(s ? settings::Read(*s, settings::kHexType) : settings::kHexType.def);
     calc_->SetMode(mode);
     modeItems_[static_cast<std::size_t>(mode)]->setChecked(true);
-    mnuViewButton->setChecked(s ? s->ReadBool("CalcHex", "ViewButton", true) : true);
+    mnuViewButton->setChecked(s ? settings::Read(*s, settings::kHexViewButton)
+                                : settings::kHexViewButton.def);
     ApplyModeToControls();
     CalcHexWindowSizeSet();
     PlaceBesideMainWindow();
@@ -433,35 +436,26 @@ void TCalcHexForm::mnuPasteClick() {
   }
 }
 
-void TCalcHexForm::WriteSetting(const std::function<void()>& write) {
-  if (!ctx_.store) return;
-  try {
-    write();
-  } catch (const StoreWriteError&) {
-    // The value stays in memory and is written with the next flush.
-  }
-}
-
 void TCalcHexForm::SetMode(THexMode mode) {
   modeItems_[static_cast<std::size_t>(mode)]->setChecked(true);
   calc_->SetMode(mode);
   ApplyModeToControls();
   ShowPanel();
-  WriteSetting([&] { ctx_.store->WriteInteger("CalcHex", "Type", HexModeToType(mode)); });
+  if (ctx_.store) settings::Write(*ctx_.store, settings::kHexType, HexModeToType(mode));
 }
 
 void TCalcHexForm::SetCopyFormat(THexCopyFormat format) {
   formatItems_[static_cast<std::size_t>(format)]->setChecked(true);
   calc_->CopyFormat = format;
-  WriteSetting([&] {
-    ctx_.store->WriteInteger("Option", "HexCopyForm", static_cast<int>(format));
-    ctx_.store->UpdateFile();
-  });
+  if (ctx_.store) {
+    settings::Write(*ctx_.store, settings::kHexCopyForm, static_cast<int>(format));
+    ctx_.store->Save();
+  }
 }
 
 void TCalcHexForm::SetKeypadVisible(bool visible) {
   mnuViewButton->setChecked(visible);
-  WriteSetting([&] { ctx_.store->WriteBool("CalcHex", "ViewButton", visible); });
+  if (ctx_.store) settings::Write(*ctx_.store, settings::kHexViewButton, visible);
   CalcHexWindowSizeSet();
 }
 

@@ -98,7 +98,6 @@ class TCalcHexForm : public QWidget {
   void ReportFault(const std::exception& e);
   void HexPopupMenuPopup();
   void SpeedButtonKeyClick(QPushButton* button);
-  void WriteSetting(const std::function<void()>& write);
 
   TToolContext ctx_;
   THexFormHost host_;

@@ -18,6 +18,7 @@
 
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 namespace {
@@ -246,7 +247,7 @@ bool TLoanForm::eventFilter(QObject* watched, QEvent* e) {
 
 void TLoanForm::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
-    if (ctx_.readWindowPosition) ctx_.readWindowPosition(this, QStringLiteral("LoanForm"));
+    if (ctx_.store) RestoreWindowPlace(*ctx_.store, *this, "LoanForm");
     // The width fits the fields, captions and copy buttons again at every showing.
     resize(minimumSizeHint().width(), height());
   }
@@ -254,11 +255,7 @@ void TLoanForm::showEvent(QShowEvent* e) {
 }
 
 void TLoanForm::closeEvent(QCloseEvent* e) {
-  try {
-    if (ctx_.writeWindowPosition) ctx_.writeWindowPosition(this, QStringLiteral("LoanForm"));
-  } catch (const StoreWriteError&) {
-    // The main window reports a store it cannot write, once, when it closes.
-  }
+  if (ctx_.store) SaveWindowPlace(*ctx_.store, *this, "LoanForm");
   e->accept();
   // Started alone, the main window has no size: the program ends with this window.
   QPointer<QWidget> main = ctx_.owner;

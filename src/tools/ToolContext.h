@@ -5,10 +5,10 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
-#include <algorithm>
 #include <functional>
 
 #include "IniStore.h"
+#include "Settings.h"
 
 class QWidget;
 
@@ -32,11 +32,10 @@ struct TToolContext {
   std::function<void(QWidget*)> snap;
 };
 
-// The windows' size in percent, "Option"/"ScaleByUpDown"; a stored 0 would leave a
-// window too small to use.
+// The windows' size in percent.
 inline int ScalePercent(const TToolContext& ctx) {
-  return ctx.store ? std::clamp(ctx.store->ReadInteger("Option", "ScaleByUpDown", 100), 10, 1000)
-                   : 100;
+  return ctx.store ? settings::Read(*ctx.store, settings::kScaleByUpDown)
+                   : settings::kScaleByUpDown.def;
 }
 
 // The main window's font at that size, for a window to take.

@@ -28,7 +28,7 @@ inline constexpr std::array<const char*, 4> kTriangleAngleUnitItems = {"Cycle", 
                                                                        "Rad"};
 inline constexpr int kNoAngleUnit = -1;
 
-// Settings defaults (section TrigonometricForm).
+// The choices a fresh window starts with, as the command line takes them too.
 inline constexpr int kDefaultAngleUnit = 1;
 inline constexpr int kDefaultRightItems[2] = {0, 2};
 inline constexpr int kDefaultGeneralItems[3] = {0, 1, 2};

@@ -20,6 +20,8 @@
 
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 namespace {
@@ -74,6 +76,8 @@ QComboBox* MakeItemCombo(const QString& name, const char* const* items, int coun
   for (int i = 0; i < count; ++i) combo->addItem(Shown(items[i]));
   return combo;
 }
+
+constexpr std::string_view kPlaceName = "TrigonometricForm";
 
 int ClampedIndex(int stored, int count, int def) {
   return stored >= 0 && stored < count ? stored : def;
@@ -224,7 +228,7 @@ TTrigonometricForm::TTrigonometricForm(const TToolContext& ctx)
   for (auto* edit : generalEdits_)
     connect(edit, &QLineEdit::textChanged, this, &TTrigonometricForm::AngleValueChange);
 
-  if (ctx_.readWindowPosition) ctx_.readWindowPosition(this, QStringLiteral("TrigonometricForm"));
+  if (ctx_.store) RestoreWindowPlace(*ctx_.store, *this, kPlaceName);
 }
 
 TTrigonometricForm::~TTrigonometricForm() {
@@ -358,57 +362,36 @@ void TTrigonometricForm::PlaceAngleUnit(int page) {
 }
 
 void TTrigonometricForm::RestoreSettings() {
-  if (!ctx_.store) {
-    angleUnit_->setCurrentIndex(kDefaultAngleUnit);
-    for (int i = 0; i < 2; ++i) rightCombos_[i]->setCurrentIndex(kDefaultRightItems[i]);
-    for (int i = 0; i < 3; ++i) generalCombos_[i]->setCurrentIndex(kDefaultGeneralItems[i]);
-    return;
-  }
-  const IniStore& s = *ctx_.store;
-  pages_->setCurrentIndex(
-      ClampedIndex(s.ReadInteger("Trigonometric", "PageControlTabIndex", 0), 2, 0));
-  angleUnit_->setCurrentIndex(ClampedIndex(
-      s.ReadInteger("TrigonometricForm", "AngleUnit", kDefaultAngleUnit), 4, kDefaultAngleUnit));
-  for (int i = 0; i < 2; ++i) {
-    const std::string key = "SideOfRightAngleComboBox" + std::to_string(i + 1);
+  auto index = [this](const settings::IntSetting& key, std::size_t count) {
+    return ClampedIndex(ctx_.store ? settings::Read(*ctx_.store, key) : key.def,
+                        static_cast<int>(count), key.def);
+  };
+  pages_->setCurrentIndex(index(settings::kTrigPage, 2));
+  angleUnit_->setCurrentIndex(index(settings::kTrigAngleUnit, 4));
+  for (int i = 0; i < 2; ++i)
     rightCombos_[i]->setCurrentIndex(
-        ClampedIndex(s.ReadInteger("TrigonometricForm", key, kDefaultRightItems[i]),
-                     static_cast<int>(kRightTriangleItems.size()), kDefaultRightItems[i]));
-  }
-  for (int i = 0; i < 3; ++i) {
-    const std::string key = "AngleComboBox" + std::to_string(i + 1);
+        index(settings::kTrigRightSides[i], kRightTriangleItems.size()));
+  for (int i = 0; i < 3; ++i)
     generalCombos_[i]->setCurrentIndex(
-        ClampedIndex(s.ReadInteger("TrigonometricForm", key, kDefaultGeneralItems[i]),
-                     static_cast<int>(kGeneralTriangleItems.size()), kDefaultGeneralItems[i]));
-  }
+        index(settings::kTrigAngles[i], kGeneralTriangleItems.size()));
 }
 
 void TTrigonometricForm::SaveSettings() {
   if (!ctx_.store) return;
   IniStore& s = *ctx_.store;
-  try {
-    s.WriteInteger("TrigonometricForm", "AngleUnit", angleUnit_->currentIndex());
-    for (int i = 0; i < 2; ++i)
-      s.WriteInteger("TrigonometricForm", "SideOfRightAngleComboBox" + std::to_string(i + 1),
-                     rightCombos_[i]->currentIndex());
-    for (int i = 0; i < 3; ++i)
-      s.WriteInteger("TrigonometricForm", "AngleComboBox" + std::to_string(i + 1),
-                     generalCombos_[i]->currentIndex());
-    s.WriteInteger("Trigonometric", "PageControlTabIndex", pages_->currentIndex());
-  } catch (const StoreWriteError&) {
-    // The main window reports a store it cannot write when it flushes; closing goes on.
-  }
+  settings::Write(s, settings::kTrigAngleUnit, angleUnit_->currentIndex());
+  for (int i = 0; i < 2; ++i)
+    settings::Write(s, settings::kTrigRightSides[i], rightCombos_[i]->currentIndex());
+  for (int i = 0; i < 3; ++i)
+    settings::Write(s, settings::kTrigAngles[i], generalCombos_[i]->currentIndex());
+  settings::Write(s, settings::kTrigPage, pages_->currentIndex());
 }
 
 void TTrigonometricForm::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
     SaveSettings();
-    try {
-      if (ctx_.writeWindowPosition)
-        ctx_.writeWindowPosition(this, QStringLiteral("TrigonometricForm"));
-    } catch (const StoreWriteError&) {
-    }
+    if (ctx_.store) SaveWindowPlace(*ctx_.store, *this, kPlaceName);
     emit windowClosed();
   }
   event->accept();

@@ -193,15 +193,18 @@ class StoreKeysTest : public QObject {
     QVERIFY(!QFile::exists(QString::fromStdString(p)));
   }
 
-  void unwritableStoreThrows() {
+  void unwritableStoreFails() {
     // A folder that is a file cannot take the store, whatever the rights of the user.
     const std::string blocker = path("blocker");
     WriteAll(blocker, "x");
     IniStore s(blocker + "/kobarin.ini");
     s.WriteInteger("Option", "Separator", 0);
-    QVERIFY_THROWS_EXCEPTION(StoreWriteError, s.UpdateFile());
+    QVERIFY(!s.Save());
+    QVERIFY(!s.Failure().empty());
+    QVERIFY(!s.Save());  // the change is still waiting
     IniStore autoFlush(blocker + "/kobarin.ini", true);
-    QVERIFY_THROWS_EXCEPTION(StoreWriteError, autoFlush.WriteInteger("Option", "Separator", 0));
+    autoFlush.WriteInteger("Option", "Separator", 0);
+    QVERIFY(!autoFlush.Failure().empty());
     QCOMPARE(autoFlush.ReadInteger("Option", "Separator", 1), 0);  // kept in memory
   }
 
@@ -216,9 +219,10 @@ class StoreKeysTest : public QObject {
     }
     IniStore s(p);
     s.WriteInteger("Option", "Separator", 0);
-    QVERIFY_THROWS_EXCEPTION(StoreWriteError, s.UpdateFile());
+    QVERIFY(!s.Save());
     IniStore auto_(p, true);
-    QVERIFY_THROWS_EXCEPTION(StoreWriteError, auto_.WriteInteger("Option", "Separator", 0));
+    auto_.WriteInteger("Option", "Separator", 0);
+    QVERIFY(!auto_.Failure().empty());
     chmod(ro.path().toLocal8Bit().constData(), 0700);
     QCOMPARE(ReadAll(p), std::string("[Option]\r\nSeparator=2\r\n"));
     QCOMPARE(QDir(ro.path()).entryList(QDir::Files).size(), 1);  // no temporary file left

@@ -60,7 +60,6 @@ class KeyCustomFormTest : public QObject {
   TToolContext ctx_;
   TKobarinKeyList active_{};
   int reloads_ = 0;
-  QStringList positions_;
   QString storePath_;
   int stores_ = 0;
 
@@ -71,12 +70,12 @@ class KeyCustomFormTest : public QObject {
     calc_ = std::make_unique<TDentakuDisplay>();
     active_ = DefaultKeyList(false);
     reloads_ = 0;
-    positions_.clear();
     ctx_ = {};
     ctx_.calc = calc_.get();
     ctx_.store = store_.get();
-    ctx_.readWindowPosition = [this](QWidget*, const QString& id) { positions_ << "read " + id; };
-    ctx_.writeWindowPosition = [this](QWidget*, const QString& id) { positions_ << "write " + id; };
+    // A stored place that the window must take; its width is stored only by the window.
+    store_->WriteInteger("Position", "KeyCustomFormLeft", 37);
+    store_->WriteInteger("Position", "KeyCustomFormTop", 29);
     TKeyWindowHost host;
     host.ctx = &ctx_;
     host.activeKeys = [this]() -> const TKobarinKeyList& { return active_; };
@@ -135,7 +134,7 @@ class KeyCustomFormTest : public QObject {
     QCOMPARE(f->HotKeyField(0x15, 1)->text(), QString("5"));
     QCOMPARE(f->HotKeyField(0x15, 2)->text(), QString("Num 5"));
     QCOMPARE(f->GetKobarinKeyList(), DefaultKeyList(false));
-    QCOMPARE(positions_, QStringList{"read KeyCustomForm"});
+    QCOMPARE(f->pos(), QPoint(37, 29));
   }
 
   void typedKeys_data() {
@@ -302,7 +301,7 @@ class KeyCustomFormTest : public QObject {
     QCOMPARE(store_->ReadBinaryStream("", "CustomKey"), KeyListToBytes(list));
     IniStore fromDisk(storePath_.toStdString());
     QCOMPARE(fromDisk.ReadBinaryStream("", "CustomKey"), KeyListToBytes(list));
-    QCOMPARE(positions_, (QStringList{"read KeyCustomForm", "write KeyCustomForm"}));
+    QVERIFY(store_->ValueExists("Position", "KeyCustomFormWidth"));
   }
 
   void aStoreThatCannotBeWrittenKeepsTheDialogOpen() {
@@ -439,7 +438,7 @@ class KeyCustomFormTest : public QObject {
     QVERIFY(!TKeyCustomForm::Execute(host));
     QCOMPARE(reloads_, 0);
     QVERIFY(!store_->ValueExists("", "CustomKey"));
-    QCOMPARE(positions_, (QStringList{"read KeyCustomForm", "write KeyCustomForm"}));
+    QVERIFY(store_->ValueExists("Position", "KeyCustomFormWidth"));
   }
 };
 

@@ -21,19 +21,18 @@ class KeyListFormTest : public QObject {
   TToolContext ctx_;
   TKobarinKeyList active_{};
   QList<int> fed_;
-  QStringList positions_;
 
   TKeyWindowHost Host() {
     store_ = std::make_unique<IniStore>(dir_.filePath("k.ini").toStdString());
     calc_ = std::make_unique<TDentakuDisplay>();
     active_ = DefaultKeyList(false);
     fed_.clear();
-    positions_.clear();
     ctx_ = {};
     ctx_.calc = calc_.get();
     ctx_.store = store_.get();
-    ctx_.readWindowPosition = [this](QWidget*, const QString& id) { positions_ << "read " + id; };
-    ctx_.writeWindowPosition = [this](QWidget*, const QString& id) { positions_ << "write " + id; };
+    // A stored place that the window must take; its width is stored only by the window.
+    store_->WriteInteger("Position", "KeyListLeft", 37);
+    store_->WriteInteger("Position", "KeyListTop", 29);
     TKeyWindowHost host;
     host.ctx = &ctx_;
     host.activeKeys = [this]() -> const TKobarinKeyList& { return active_; };
@@ -133,18 +132,18 @@ class KeyListFormTest : public QObject {
     QCOMPARE(f->width(), 5 * f->ButtonWidth());
     QCOMPARE(f->height(), KeyListHeight(f->width()));
     QCOMPARE(f->property("helpContext").toInt(), 10003);
-    QCOMPARE(positions_, QStringList{"read KeyList"});
+    QCOMPARE(f->pos(), QPoint(37, 29));
   }
 
   void oneWindowFreedWhenClosed() {
     TKeyWindowHost host = Host();
     QPointer<TKeyListForm> first = TKeyListForm::Open(host);
     QCOMPARE(TKeyListForm::Open(host), first.data());
-    QCOMPARE(positions_, QStringList{"read KeyList"});
+    QCOMPARE(first->pos(), QPoint(37, 29));
     CloseAndFree(first);
     QVERIFY(first.isNull());
     QVERIFY(!TKeyListForm::Instance());
-    QCOMPARE(positions_, (QStringList{"read KeyList", "write KeyList"}));
+    QVERIFY(store_->ValueExists("Position", "KeyListWidth"));
     TKeyListForm* second = TKeyListForm::Open(host);
     QVERIFY(second);
     QCOMPARE(TKeyListForm::Instance(), second);

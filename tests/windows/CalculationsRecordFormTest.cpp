@@ -130,7 +130,7 @@ class CalculationsRecordFormTest : public QObject {
     f.mnuSelectAllClick();
     f.EditCopyExecute();
     QCOMPARE(Clip(), QStringLiteral("3=1+2\r\n2=Log(100)"));
-    h.store->WriteString(kCalcLogSection, kCalcLogCopyFormatKey, "x|%v;%h");
+    h.store->WriteString("CalcLogOption", "CalcLogCopyFormat", "x|%v;%h");
     f.EditCopyExecute();
     QCOMPARE(Clip(), QStringLiteral("3;1\r\n2=Log(100)"));
     f.EditCopyHienzaExecute();
@@ -239,8 +239,8 @@ class CalculationsRecordFormTest : public QObject {
     f.WriteVisible();
     QVERIFY(!TCalculationsRecordForm::WasVisible(*h.store));
 
-    h.store->WriteBool(kCalcLogSection, kAddEqPerOnlyKey, true);
-    h.store->WriteBool(kCalcLogSection, kViewHienzaKey, false);
+    h.store->WriteBool("CalcLogOption", "AddEqPerOnly", true);
+    h.store->WriteBool("CalcLogOption", "ViewHienza", false);
     f.show();
     QVERIFY(!f.GridPanel->isVisible());
     QCOMPARE(f.CommonListView->model()->rowCount(), 2);
@@ -267,7 +267,7 @@ class CalculationsRecordFormTest : public QObject {
       d.SignCheckBox->setChecked(false);
       d.reject();
     }
-    QVERIFY(!h.store->ValueExists(kCalcLogSection, kCalcLogCopyFormatKey));
+    QVERIFY(!h.store->ValueExists("CalcLogOption", "CalcLogCopyFormat"));
     {
       TCalcLogOptionForm d(h.Context(), &f);
       d.FormatComboBox->setEditText(QStringLiteral("a|b|%V"));
@@ -275,10 +275,10 @@ class CalculationsRecordFormTest : public QObject {
       d.OKButtonClick();
       QCOMPARE(d.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(h.store->ReadString(kCalcLogSection, kCalcLogCopyFormatKey, ""), "a|b|%V");
-    QCOMPARE(h.store->ReadBool(kCalcLogSection, kViewSignKey, true), false);
+    QCOMPARE(h.store->ReadString("CalcLogOption", "CalcLogCopyFormat", ""), "a|b|%V");
+    QCOMPARE(h.store->ReadBool("CalcLogOption", "ViewSign", true), false);
     IniStore reread(Ini().toStdString());  // flushed to the file
-    QCOMPARE(reread.ReadBool(kCalcLogSection, kViewSignKey, true), false);
+    QCOMPARE(reread.ReadBool("CalcLogOption", "ViewSign", true), false);
 
     // Through the menu: OK re-runs the window's show step at once.
     QTimer::singleShot(0, [] {

@@ -31,7 +31,6 @@ class DateTimeCalcFormTest : public QObject {
   std::unique_ptr<TDentakuDisplay> calc_;
   std::unique_ptr<TDateTimeCalcForm> form_;
   int beeps_ = 0;
-  int positionsRead_ = 0;
 
   template <class T>
   T* W(const char* name) {
@@ -57,15 +56,13 @@ class DateTimeCalcFormTest : public QObject {
   void MakeForm() {
     store_ = std::make_unique<IniStore>(dir_.filePath("kobarin.ini").toStdString());
     store_->WriteString("Option", "DateTimeFormat", "yyyy/mm/dd hh:nn:ss");
+    store_->WriteInteger("Position", "DateTimeCalcFormLeft", 31);
+    store_->WriteInteger("Position", "DateTimeCalcFormTop", 41);
     calc_ = std::make_unique<TDentakuDisplay>();
     TToolContext ctx;
     ctx.calc = calc_.get();
     ctx.store = store_.get();
     ctx.beep = [this] { ++beeps_; };
-    ctx.readWindowPosition = [this](QWidget*, const QString& ident) {
-      QCOMPARE(ident, QStringLiteral("DateTimeCalcForm"));
-      ++positionsRead_;
-    };
     form_ = std::make_unique<TDateTimeCalcForm>(ctx);
     form_->ShowWindow();
   }
@@ -73,7 +70,6 @@ class DateTimeCalcFormTest : public QObject {
  private slots:
   void init() {
     beeps_ = 0;
-    positionsRead_ = 0;
     MakeForm();
   }
   void cleanup() { form_.reset(); }
@@ -84,7 +80,7 @@ class DateTimeCalcFormTest : public QObject {
     QCOMPARE(W<QTimeEdit>("DateTimePickerDTtime")->time(), QTime(0, 0));
     QCOMPARE(Text("ResultPanelDDformat"), QString::fromUtf8("0年0ヶ月0日 0:00:00"));
     QCOMPARE(Text("ResultPanelTTsecond"), QStringLiteral("0"));
-    QCOMPARE(positionsRead_, 1);
+    QCOMPARE(form_->pos(), QPoint(31, 41));
   }
 
   void dateAddition_data() {
@@ -324,12 +320,14 @@ class DateTimeCalcFormTest : public QObject {
     QVERIFY(form_->close());
     QVERIFY(!form_->isVisible());
     QCOMPARE(store_->ReadInteger("DateTimeCalc", "PageControlTabIndex", -1), 2);
+    QCOMPARE(store_->ReadInteger("Position", "DateTimeCalcFormLeft", -1), 31);
     store_->WriteInteger("DateTimeCalc", "PageControlTabIndex", 1);
+    store_->WriteInteger("Position", "DateTimeCalcFormLeft", 57);
     form_->ShowWindow();
     QCOMPARE(W<QTabWidget>("PageControl")->currentIndex(), 1);
     QCOMPARE(W<QDateEdit>("DateTimePickerDTdate")->date(), QDate(2001, 2, 3));
     QCOMPARE(W<TNumberEdit>("EditTThour1")->text(), QStringLiteral("5"));
-    QCOMPARE(positionsRead_, 2);
+    QCOMPARE(form_->x(), 57);
     // The height follows the layout; the width has a floor.
     const int h = form_->height();
     form_->resize(10, h + 100);

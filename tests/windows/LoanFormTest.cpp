@@ -40,10 +40,11 @@ class LoanFormTest : public QObject {
   QTemporaryDir dir_;
   int n_ = 0;
   std::unique_ptr<TDentakuDisplay> calc_;
-  std::unique_ptr<IniStore> store_;
+  // Every context keeps its store: an open window holds on to the one it was given.
+  std::vector<std::unique_ptr<IniStore>> stores_;
+  IniStore* store_ = nullptr;
   std::unique_ptr<TOwner> owner_;
   int beeps_ = 0;
-  QStringList positions_;
 
   TToolContext Context(const std::string& ini = {}) {
     const std::string p = dir_.filePath(QString("l%1.ini").arg(++n_)).toStdString();
@@ -52,22 +53,13 @@ class LoanFormTest : public QObject {
       f.open(QIODevice::WriteOnly);
       f.write(ini.data(), static_cast<qint64>(ini.size()));
     }
-    store_ = std::make_unique<IniStore>(p);
+    store_ = stores_.emplace_back(std::make_unique<IniStore>(p)).get();
     calc_ = std::make_unique<TDentakuDisplay>();
     TToolContext ctx;
     ctx.calc = calc_.get();
-    ctx.store = store_.get();
+    ctx.store = store_;
     ctx.owner = owner_.get();
     ctx.beep = [this] { ++beeps_; };
-    ctx.readWindowPosition = [this](QWidget* w, const QString& ident) {
-      positions_ << "read " + ident;
-      w->move(store_->ReadInteger("Position", ident.toStdString() + "Left", w->x()),
-              store_->ReadInteger("Position", ident.toStdString() + "Top", w->y()));
-    };
-    ctx.writeWindowPosition = [this](QWidget* w, const QString& ident) {
-      positions_ << "write " + ident;
-      store_->WriteInteger("Position", ident.toStdString() + "Left", w->x());
-    };
     return ctx;
   }
 
@@ -105,10 +97,7 @@ class LoanFormTest : public QObject {
   }
 
  private slots:
-  void init() {
-    beeps_ = 0;
-    positions_.clear();
-  }
+  void init() { beeps_ = 0; }
   void cleanup() {
     delete TLoanForm::Instance();
     owner_.reset();
@@ -119,9 +108,9 @@ class LoanFormTest : public QObject {
     QCOMPARE(f->windowTitle(), QStringLiteral("ローン返済額計算"));
     QStringList labels;
     for (QLabel* l : f->findChildren<QLabel*>()) labels << l->text();
-    for (const char* text : {"借入金額：", "円", "年利：", " %", "借入期間：", "年", "ヶ月",
-                             "毎月返済額：", "利息合計：", "初回返済額：", "最終回返済額：",
-                             "※結果は概算です。"})
+    for (const char* text :
+         {"借入金額：", "円", "年利：", " %", "借入期間：", "年", "ヶ月", "毎月返済額：",
+          "利息合計：", "初回返済額：", "最終回返済額：", "※結果は概算です。"})
       QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
     QCOMPARE(labels.count(QStringLiteral("利息合計：")), 2);
     QStringList groups;
@@ -138,9 +127,9 @@ class LoanFormTest : public QObject {
     }
     // Nothing is computed until an input changes.
     QCOMPARE(Outputs(f), QStringList(5, "NAN"));
-    for (const char* name : {"GankinPaymentValueEdit", "GanriSumInterestEdit",
-                             "FirstPaymentValueEdit", "LastPaymentValueEdit",
-                             "GankinSumInterestEdit"}) {
+    for (const char* name :
+         {"GankinPaymentValueEdit", "GanriSumInterestEdit", "FirstPaymentValueEdit",
+          "LastPaymentValueEdit", "GankinSumInterestEdit"}) {
       QVERIFY2(Edit(f, name) && Edit(f, name)->isReadOnly(), name);
       QVERIFY(Edit(f, name)->alignment() & Qt::AlignRight);
     }
@@ -158,26 +147,43 @@ class LoanFormTest : public QObject {
     QTest::addColumn<QString>("years");
     QTest::addColumn<QString>("months");
     QTest::addColumn<QStringList>("outputs");
-    QTest::newRow("no interest") << "10000000" << "0" << "35" << "0"
-                                 << QStringList{"23,809", "0", "23,809", "23,809", "0"};
+    QTest::newRow("no interest") << "10000000"
+                                 << "0"
+                                 << "35"
+                                 << "0" << QStringList{"23,809", "0", "23,809", "23,809", "0"};
     QTest::newRow("1.5 % over 35 years")
-        << "30000000" << "1.5" << "35" << "0"
-        << QStringList{"91,855", "8,579,239", "108,928", "71,517", "7,893,750"};
+        << "30000000"
+        << "1.5"
+        << "35"
+        << "0" << QStringList{"91,855", "8,579,239", "108,928", "71,517", "7,893,750"};
     QTest::newRow("1 % a month for a year")
-        << "1000000" << "12" << "1" << "0"
-        << QStringList{"88,848", "66,185", "93,333", "84,166", "65,000"};
+        << "1000000"
+        << "12"
+        << "1"
+        << "0" << QStringList{"88,848", "66,185", "93,333", "84,166", "65,000"};
     QTest::newRow("the same in months")
-        << "1000000" << "12" << "0" << "12"
-        << QStringList{"88,848", "66,185", "93,333", "84,166", "65,000"};
+        << "1000000"
+        << "12"
+        << "0"
+        << "12" << QStringList{"88,848", "66,185", "93,333", "84,166", "65,000"};
     QTest::newRow("grouped amount")
-        << "1,000,000" << "12" << "1" << "0"
-        << QStringList{"88,848", "66,185", "93,333", "84,166", "65,000"};
+        << "1,000,000"
+        << "12"
+        << "1"
+        << "0" << QStringList{"88,848", "66,185", "93,333", "84,166", "65,000"};
     QTest::newRow("negative amount")
-        << "-1000000" << "12" << "1" << "0"
-        << QStringList{"-88,848", "-66,185", "-93,333", "-84,166", "-65,000"};
-    QTest::newRow("no period") << "1000000" << "12" << "0" << "0" << QStringList(5, "NAN");
-    QTest::newRow("rate of -100 % a month") << "1000000" << "-1200" << "1" << "0"
-                                            << QStringList(5, "NAN");
+        << "-1000000"
+        << "12"
+        << "1"
+        << "0" << QStringList{"-88,848", "-66,185", "-93,333", "-84,166", "-65,000"};
+    QTest::newRow("no period") << "1000000"
+                               << "12"
+                               << "0"
+                               << "0" << QStringList(5, "NAN");
+    QTest::newRow("rate of -100 % a month") << "1000000"
+                                            << "-1200"
+                                            << "1"
+                                            << "0" << QStringList(5, "NAN");
   }
   void results() {
     QFETCH(QString, amount);
@@ -252,14 +258,13 @@ class LoanFormTest : public QObject {
     owner_->resize(300, 200);
     owner_->show();
     TLoanForm* f = Open("[Position]\nLoanFormLeft=123\nLoanFormTop=77\n");
-    QCOMPARE(positions_, QStringList{"read LoanForm"});
+    IniStore* own = store_;
     QCOMPARE(f->pos(), QPoint(123, 77));
     QCOMPARE(f->parentWidget(), owner_.get());
     QCOMPARE(TLoanForm::Open(Context()), f);  // one window at a time
     f->move(140, 90);
     QVERIFY(f->close());
-    QCOMPARE(positions_.last(), QStringLiteral("write LoanForm"));
-    QCOMPARE(store_->ReadInteger("Position", "LoanFormLeft", 0), 140);
+    QCOMPARE(own->ReadInteger("Position", "LoanFormLeft", 0), 140);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(TLoanForm::Instance() == nullptr);
     QCOMPARE(owner_->closes, 0);  // the main window stays
