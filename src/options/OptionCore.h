@@ -14,9 +14,16 @@ namespace kobarin {
 
 class IniStore;
 
-inline constexpr int kSkinStyle = 4;
+// The calculator styles, as "DentakuStyle" stores them and the dialog lists them.
+enum TDentakuStyle : int {
+  kStyleDigits9 = 0,    // no buttons, 9 digits
+  kStyleDigits15 = 1,   // no buttons, 15 digits
+  kStyleButtons = 2,    // the usual buttons
+  kStyleFunctions = 3,  // with the function buttons
+  kSkinStyle = 4,
+};
 
-// The older flags, one per style 0 to 4, as stored ("ViewBtn" is on when absent).
+// The older flags, one per style, as stored ("ViewBtn" is on when absent).
 struct TStyleFlags {
   bool precision9 = false;
   bool precision15 = false;
@@ -24,8 +31,8 @@ struct TStyleFlags {
   bool viewBtnF = false;
   bool skin = false;
 };
-// The style the flags stand for: the last one that is set, in style order; 2 when
-// none is.
+// The style the flags stand for: the last one that is set, in style order; the usual
+// buttons when none is.
 int StyleFromFlags(const TStyleFlags& flags);
 // "Option"/"DentakuStyle" when it holds a style; otherwise the style of the older
 // flags, which is then written as "DentakuStyle". `derived` tells which happened.
