@@ -1393,7 +1393,7 @@ void TKobarinMainForm::OpenOptions() {
     answer = form.RestartAnswer();
   }
   if (dentaku_->CalcOrder == TCalcOrder::clFormula) display_->FormulaEdit()->setFocus();
-  if (answer == 6) {
+  if (answer == kRestartYes) {
     RestartApplication();
     return;
   }

@@ -2,23 +2,21 @@
 // method, keyboard and desktop integration. Showing it reads the settings and the
 // calculator's state into the controls; OK checks, stores and applies them. The main
 // window creates it for one modal run and then reads RestartAnswer().
+//
+// Each page has its own source file with its controls, what showing reads into them
+// and what OK stores from them; Option.cpp runs the pages in order and keeps the
+// rules that span pages.
 #pragma once
 
-#include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
-#include <QImage>
-#include <QLineEdit>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "OptionWidgets.h"
 #include "ToolContext.h"
-#include "VirtualKey.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -49,88 +47,11 @@ struct TOptionHost {
   std::function<void()> pressNumLock;  // a press and a release
 };
 
-// A group of radio buttons with one index, -1 when none is chosen.
-class TRadioGroup : public QGroupBox {
-  Q_OBJECT
- public:
-  TRadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
-  int ItemIndex() const;
-  void SetItemIndex(int index);  // does not emit Click
-  QRadioButton* Button(int index) const;
-  int Count() const;
-
- signals:
-  // The user chose item `index`.
-  void Click(int index);
-
- private:
-  QButtonGroup* group_;
-};
-
-// A drop-down of colours as the settings store them: named standard, extended and
-// system colours, the colour in use when it has no name, and "カスタム..." which
-// opens the colour dialog.
-class TColorBox : public QComboBox {
-  Q_OBJECT
- public:
-  explicit TColorBox(QWidget* parent = nullptr);
-  std::int32_t Selected() const;
-  void SetSelected(std::int32_t value);
-
- private:
-  void Activated(int index);
-  int CustomIndex() const;
-  void RefreshSwatches();
-
-  std::int32_t last_ = 0;
-
- protected:
-  void changeEvent(QEvent* e) override;
-};
-
-// A global hot key, taken as it is pressed. A key without a modifier becomes
-// Ctrl+Alt and the key; Backspace or Delete alone clears it.
-class TGlobalHotKeyEdit : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit TGlobalHotKeyEdit(QWidget* parent = nullptr);
-  ShortCut HotKey() const { return hotKey_; }
-  void SetHotKey(ShortCut sc);
-
- signals:
-  void entered();
-  void exited();
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-  bool event(QEvent* e) override;
-
- private:
-  void ShowModifiers(Qt::KeyboardModifiers mods);
-
-  ShortCut hotKey_ = 0;
-};
-
-// The skin picture, centred and scaled down to fit without distortion; a text in its
-// place when there is none.
-class TSkinPreviewImage : public QWidget {
-  Q_OBJECT
- public:
-  explicit TSkinPreviewImage(QWidget* parent = nullptr);
-  void SetImage(const QImage& image);
-  void SetMessage(const QString& text);
-  const QImage& Image() const { return image_; }
-  const QString& Message() const { return message_; }
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  QImage image_;
-  QString message_;
+// The answer to the question of a restart that OK may ask.
+enum TRestartAnswer : int {
+  kRestartNone = 0,  // before OK
+  kRestartYes = 6,   // asked, and accepted
+  kRestartNo = 7,    // declined, or nothing to ask
 };
 
 class TOptionForm : public QDialog {
@@ -139,8 +60,7 @@ class TOptionForm : public QDialog {
  public:
   explicit TOptionForm(const TOptionHost& host, QWidget* parent = nullptr);
 
-  // 6 when the user asked for a restart at OK, 7 when not (or not asked); 0 before OK.
-  int RestartAnswer() const { return restartAnswer_; }
+  TRestartAnswer RestartAnswer() const { return restartAnswer_; }
   // Shows the picture of a skin folder; false when it holds no usable skin.
   bool LoadSkinPreview(const QString& folder);
 
@@ -274,14 +194,30 @@ class TOptionForm : public QDialog {
 
  private:
   void FormCreate();
+
+  // The pages, in the order of their tabs. Each builds its controls, shows the
+  // settings in them (Load) and stores and applies what they hold (Store).
   QWidget* BuildViewPage();
+  void LoadViewPage(IniStore& s);
+  void StoreViewPage();
   QWidget* BuildFontPage();
+  void LoadFontPage(IniStore& s);
+  void StoreFontPage();
   QWidget* BuildSkinPage();
+  void LoadSkinPage(IniStore& s);
+  void StoreSkinPage();
   QWidget* BuildCalcPage();
+  void LoadCalcPage(IniStore& s);
+  void StoreCalcPage();
   QWidget* BuildOtherPage();
+  void LoadOtherPage(IniStore& s);
+  void StoreOtherPage();
   QWidget* BuildPRPage();
+
+  // The calculator style decides which pages show and what the title bar box and the
+  // formula method may do.
   void ApplyStylePages(int style);
-  // Steps 2 to 14 of OK: store and apply.
+  // What OK stores and applies, page by page.
   void ConfirmSettings();
   bool ParseTaxRate(QLineEdit* edit, QLabel* label, long double& rate);
   void Flush();
@@ -297,7 +233,7 @@ class TOptionForm : public QDialog {
   IniStore* store_ = nullptr;
   QSize designSize_;
   QString shownStyleName_;
-  int restartAnswer_ = 0;
+  TRestartAnswer restartAnswer_ = kRestartNone;
   bool saveFailed_ = false;
   bool snapping_ = false;
   bool placing_ = false;

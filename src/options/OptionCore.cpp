@@ -15,9 +15,9 @@ constexpr const char* kStyleFlagKeys[] = {"Precision9", "Precision15", "ViewBtn"
 }
 
 int StyleFromFlags(const TStyleFlags& f) {
-  int style = 2;
+  int style = kStyleButtons;
   const bool flags[] = {f.precision9, f.precision15, f.viewBtn, f.viewBtnF, f.skin};
-  for (int i = 0; i < 5; ++i)
+  for (int i = kStyleDigits9; i <= kSkinStyle; ++i)
     if (flags[i]) style = i;
   return style;
 }
@@ -42,7 +42,8 @@ int ReadDentakuStyle(IniStore& store, bool* derived) {
 
 void WriteDentakuStyle(IniStore& store, int style) {
   store.WriteInteger("Option", "DentakuStyle", style);
-  for (int k = 0; k < 5; ++k) store.WriteBool("Option", kStyleFlagKeys[k], style == k);
+  for (int k = kStyleDigits9; k <= kSkinStyle; ++k)
+    store.WriteBool("Option", kStyleFlagKeys[k], style == k);
 }
 
 long long DivRoundHalfEven(long long num, long long den) {

@@ -15,7 +15,7 @@ namespace kobarin {
 
 class IniStore;
 
-// The older flags, one per style 0 to 4, as stored ("ViewBtn" is on when absent).
+// The older flags, one per style, as stored ("ViewBtn" is on when absent).
 struct TStyleFlags {
   bool precision9 = false;
   bool precision15 = false;
@@ -23,8 +23,8 @@ struct TStyleFlags {
   bool viewBtnF = false;
   bool skin = false;
 };
-// The style the flags stand for: the last one that is set, in style order; 2 when
-// none is.
+// The style the flags stand for: the last one that is set, in style order; the usual
+// buttons when none is.
 int StyleFromFlags(const TStyleFlags& flags);
 // "Option"/"DentakuStyle" when it holds a style; otherwise the style of the older
 // flags, which is then written as "DentakuStyle". `derived` tells which happened.

@@ -1,0 +1,192 @@
+// The "計算方法" page: rounding, small values, the tax rates, the angle unit and the
+// input method.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+
+#include "DentakuDisplay.h"
+#include "IniStore.h"
+#include "NumberFormat.h"
+#include "Option.h"
+#include "OptionCore.h"
+#include "OptionPageKit.h"
+
+namespace kobarin {
+
+QWidget* TOptionForm::BuildCalcPage() {
+  auto* page = new QWidget;
+  RoundToRangeGroupBox = new QGroupBox(tr("端数処理"));
+  RoundToRangeGroupBox->setObjectName(QStringLiteral("RoundToRangeGroupBox"));
+  RoundToRangeGroupBox->setToolTip(tr("ラウンドセレクタ・小数点セレクタに相当します。"));
+  RoundFCheckBox = MakeCheckBox(tr("&F (表示できる桁いっぱい)"), "RoundFCheckBox");
+  RoundFCheckBox->setChecked(true);
+  RoundToRangeLabel1 = new QLabel(tr("小数第"));
+  RoundToRangeLabel1->setObjectName(QStringLiteral("RoundToRangeLabel1"));
+  RoundToRangeEdit = RoundToRangeUpDown = MakeSpinBox(-14, 14, 56);
+  RoundToRangeEdit->setObjectName(QStringLiteral("RoundToRangeEdit"));
+  RoundToRangeLabel2 = new QLabel(tr("位に丸める"));
+  RoundToRangeLabel2->setObjectName(QStringLiteral("RoundToRangeLabel2"));
+  RoundModeLabel = new QLabel(tr("丸め方法："));
+  RoundModeLabel->setObjectName(QStringLiteral("RoundModeLabel"));
+  RoundModeComboBox = new QComboBox;
+  RoundModeComboBox->setObjectName(QStringLiteral("RoundModeComboBox"));
+  RoundModeComboBox->addItems({tr("切り捨て(Cut)"), tr("切り上げ(Up)"), tr("四捨五入(5/4)"),
+                               tr("偶数丸め(JIS Z8401-1999)")});
+  RoundModeLabel->setBuddy(RoundModeComboBox);
+  {
+    auto* g = new QGridLayout(RoundToRangeGroupBox);
+    g->addWidget(RoundFCheckBox, 0, 0, 1, 4);
+    auto* range = new QHBoxLayout;
+    range->addWidget(RoundToRangeLabel1);
+    range->addWidget(RoundToRangeEdit);
+    range->addWidget(RoundToRangeLabel2);
+    range->addStretch();
+    g->addLayout(range, 1, 0, 1, 4);
+    g->addWidget(RoundModeLabel, 2, 0);
+    g->addWidget(RoundModeComboBox, 2, 1, 1, 3);
+    g->setColumnStretch(3, 1);
+  }
+
+  SmallValueCheckBox = MakeCheckBox(tr("小さな値を扱う(&S)"), "SmallValueCheckBox",
+                                    tr("表示桁より小さな値を指数形式で扱えるようになります。"));
+
+  TaxRatesLabel = new QLabel(tr("消費税率(&T)："));
+  TaxRatesLabel->setObjectName(QStringLiteral("TaxRatesLabel"));
+  TaxRatesLabeledEdit = new QLineEdit;
+  TaxRatesLabeledEdit->setObjectName(QStringLiteral("TaxRatesLabeledEdit"));
+  TaxRatesLabel->setBuddy(TaxRatesLabeledEdit);
+  TaxRates2Label = new QLabel(tr("消費税率2(&U)："));
+  TaxRates2Label->setObjectName(QStringLiteral("TaxRates2Label"));
+  TaxRates2LabeledEdit = new QLineEdit;
+  TaxRates2LabeledEdit->setObjectName(QStringLiteral("TaxRates2LabeledEdit"));
+  TaxRates2Label->setBuddy(TaxRates2LabeledEdit);
+  auto* taxes = new QGridLayout;
+  taxes->addWidget(TaxRatesLabel, 0, 0);
+  taxes->addWidget(TaxRatesLabeledEdit, 0, 1);
+  taxes->addWidget(TaxRates2Label, 1, 0);
+  taxes->addWidget(TaxRates2LabeledEdit, 1, 1);
+
+  AngleUnitRadioGroup = new TRadioGroup(
+      tr("三角関数の角度単位"),
+      {tr("C&ycle(サイクル)"), tr("&Deg(度)"), tr("&Grad（グラード)"), tr("&Rad(ラジアン)")});
+  AngleUnitRadioGroup->setObjectName(QStringLiteral("AngleUnitRadioGroup"));
+  CalcOrderRadioGroup = new TRadioGroup(
+      tr("入力方式"), {tr("普通電卓(&C)"), tr("標準関数電卓(&I)"), tr("数式表示(&F)")});
+  CalcOrderRadioGroup->setObjectName(QStringLiteral("CalcOrderRadioGroup"));
+  CalcOrderRadioGroup->setToolTip(tr("スキン使用時、[数式表示]は無効です。"));
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(RoundToRangeGroupBox);
+  left->addWidget(SmallValueCheckBox);
+  left->addSpacing(8);
+  left->addLayout(taxes);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(AngleUnitRadioGroup);
+  right->addWidget(CalcOrderRadioGroup);
+  right->addStretch();
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(left, 1);
+  layout->addLayout(right, 1);
+
+  connect(RoundFCheckBox, &QCheckBox::toggled, this, &TOptionForm::RoundFCheckBoxClick);
+  connect(SmallValueCheckBox, &QCheckBox::toggled, this, &TOptionForm::SmallValueCheckBoxClick);
+  return page;
+}
+
+void TOptionForm::LoadCalcPage(IniStore& s) {
+  TDentakuDisplay* calc = host_.ctx->calc;
+  const NumberLocale& loc = calc->Locale();
+
+  TaxRatesLabeledEdit->setText(ToQString(FloatToStr(calc->TaxRates, loc)));
+  TaxRates2LabeledEdit->setText(ToQString(FloatToStr(calc->TaxRates2, loc)));
+  AngleUnitRadioGroup->SetItemIndex(static_cast<int>(calc->AngleUnit));
+  // Without a stored mode the calculator rounds by its own; showing another one
+  // here would change it at OK behind the user's back.
+  RoundModeComboBox->setCurrentIndex(
+      std::clamp(s.ReadInteger("Option", "RoundMode", static_cast<int>(calc->RoundMode)), 0, 3));
+  RoundToRangeEdit->setValue(s.ReadInteger("Option", "RoundToRange", 2));
+
+  RoundFCheckBoxClick();
+  RoundFCheckBox->setChecked(s.ReadBool("Option", "RoundF", true));
+  RoundFCheckBoxClick();
+  calc->RoundF = RoundFCheckBox->isChecked();
+
+  CalcOrderRadioGroup->SetItemIndex(static_cast<int>(calc->CalcOrder));
+  SmallValueCheckBox->setChecked(calc->SmallValue);
+  SmallValueCheckBoxClick();
+}
+
+void TOptionForm::StoreCalcPage() {
+  TDentakuDisplay* calc = host_.ctx->calc;
+  const NumberLocale& loc = calc->Locale();
+
+  long double rate = 0;
+  if (ParseTaxRate(TaxRatesLabeledEdit, TaxRatesLabel, rate)) calc->TaxRates = rate;
+  PutString("Option", "TaxRates", FloatToStr(calc->TaxRates, loc));
+  if (ParseTaxRate(TaxRates2LabeledEdit, TaxRates2Label, rate)) calc->TaxRates2 = rate;
+  PutString("Option", "TaxRates2", FloatToStr(calc->TaxRates2, loc));
+
+  if (const int unit = AngleUnitRadioGroup->ItemIndex(); unit >= 0) {
+    calc->AngleUnit = static_cast<TAngleUnit>(unit);
+    PutInt("Option", "AngleUnit", unit);
+  }
+
+  const int roundMode = std::max(0, RoundModeComboBox->currentIndex());
+  PutInt("Option", "RoundMode", roundMode);
+  PutInt("Option", "RoundToRange", RoundToRangeEdit->value());
+  calc->RoundToRange = RoundToRangeEdit->value();
+  PutBool("Option", "RoundF", RoundFCheckBox->isChecked());
+  calc->RoundMode = static_cast<TRoundMode>(roundMode);
+  calc->RoundF = RoundFCheckBox->isChecked();
+
+  if (const int order = CalcOrderRadioGroup->ItemIndex(); order >= 0) {
+    PutInt("Option", "CalcOrder", order);
+    if (order != static_cast<int>(calc->CalcOrder)) {
+      calc->CalcOrder = static_cast<TCalcOrder>(order);
+      calc->VariableClear();
+    }
+  }
+  if (host_.historyShowStep) host_.historyShowStep();
+
+  PutBool("Option", "SmallValue", SmallValueCheckBox->isChecked());
+  calc->SmallValue = SmallValueCheckBox->isChecked();
+}
+
+void TOptionForm::RoundFCheckBoxClick() {
+  const bool enable = !RoundFCheckBox->isChecked();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{RoundToRangeLabel1, RoundToRangeEdit, RoundToRangeLabel2,
+                                       RoundModeLabel, RoundModeComboBox})
+    w->setEnabled(enable);
+}
+
+void TOptionForm::SmallValueCheckBoxClick() {
+  const bool enable = !SmallValueCheckBox->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           RoundToRangeGroupBox, RoundFCheckBox, RoundToRangeLabel1, RoundToRangeEdit,
+           RoundToRangeLabel2, RoundModeLabel, RoundModeComboBox})
+    w->setEnabled(enable);
+  if (enable) RoundFCheckBoxClick();
+}
+
+bool TOptionForm::ParseTaxRate(QLineEdit* edit, QLabel* label, long double& rate) {
+  Value v = 0;
+  if (TryStrToFloat(ToStdString(edit->text()), v, host_.ctx->calc->Locale())) {
+    rate = v;
+    return true;
+  }
+  ShowError(tr("\"%1\"が数値に変換できません。")
+                .arg(ToQString(StripAccelerator(ToStdString(label->text())))));
+  return false;
+}
+
+}  // namespace kobarin

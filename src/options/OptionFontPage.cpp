@@ -1,0 +1,324 @@
+// The "フォントとVCLStyle" page: the display's, the buttons' and the formula line's
+// fonts and colours, and the visual style.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Colors.h"
+#include "IniStore.h"
+#include "Option.h"
+#include "OptionCore.h"
+#include "OptionPageKit.h"
+
+namespace kobarin {
+
+namespace {
+
+QComboBox* FontNameBox(const char* name) {
+  auto* box = new QComboBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->setMinimumContentsLength(18);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMaxVisibleItems(20);
+  return box;
+}
+
+void SelectFontName(QComboBox* box, const std::string& name) {
+  box->setCurrentIndex(box->findText(ToQString(name), Qt::MatchFixedString));
+}
+
+std::string FontNameOf(const QComboBox* box) {
+  return box->currentIndex() >= 0 ? ToStdString(box->currentText()) : std::string();
+}
+
+}  // namespace
+
+QWidget* TOptionForm::BuildFontPage() {
+  auto* page = new QWidget;
+  auto boldBox = [this](const char* name) { return MakeCheckBox(tr("太字"), name); };
+  auto italicBox = [this](const char* name) { return MakeCheckBox(tr("傾体"), name); };
+  auto colorBox = [](const char* name) {
+    auto* b = new TColorBox;
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+  };
+
+  // "数値"
+  auto* valuePage = new QWidget;
+  ValueFontNameComboBox = FontNameBox("ValueFontNameComboBox");
+  ValueFontSizeEdit = ValueFontSizeUpDown = MakeSpinBox(4, 100, 64);
+  ValueFontSizeEdit->setObjectName(QStringLiteral("ValueFontSizeEdit"));
+  ValueFontColorBox = colorBox("ValueFontColorBox");
+  ValueBackColorBox = colorBox("ValueBackColorBox");
+  ValueFontBoldCheckBox = boldBox("ValueFontBoldCheckBox");
+  ValueFontItalicCheckBox = italicBox("ValueFontItalicCheckBox");
+  {
+    auto* g = new QGridLayout(valuePage);
+    g->addWidget(new QLabel(tr("名前：")), 0, 0);
+    g->addWidget(ValueFontNameComboBox, 0, 1, 1, 2);
+    g->addWidget(new QLabel(tr("サイズ：")), 1, 0);
+    g->addWidget(ValueFontSizeEdit, 1, 1);
+    g->addWidget(new QLabel(tr("(ウインドウ全体の大きさが変わります)")), 1, 2);
+    g->addWidget(new QLabel(tr("文字色：")), 2, 0);
+    g->addWidget(ValueFontColorBox, 2, 1, 1, 2);
+    g->addWidget(new QLabel(tr("背景色：")), 3, 0);
+    g->addWidget(ValueBackColorBox, 3, 1, 1, 2);
+    auto* styles = new QHBoxLayout;
+    styles->addWidget(ValueFontBoldCheckBox);
+    styles->addWidget(ValueFontItalicCheckBox);
+    styles->addStretch();
+    g->addLayout(styles, 4, 1, 1, 2);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(5, 1);
+  }
+
+  // "ボタン"
+  auto* buttonPage = new QWidget;
+  ButtonFontNameComboBox = FontNameBox("ButtonFontNameComboBox");
+  ButtonFontBoldCheckBox = boldBox("ButtonFontBoldCheckBox");
+  ButtonFontItalicCheckBox = italicBox("ButtonFontItalicCheckBox");
+  {
+    auto* g = new QGridLayout(buttonPage);
+    g->addWidget(new QLabel(tr("名前：")), 0, 0);
+    g->addWidget(ButtonFontNameComboBox, 0, 1);
+    auto* styles = new QHBoxLayout;
+    styles->addWidget(ButtonFontBoldCheckBox);
+    styles->addWidget(ButtonFontItalicCheckBox);
+    styles->addStretch();
+    g->addLayout(styles, 1, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(2, 1);
+  }
+
+  // "数式"
+  auto* formulaPage = new QWidget;
+  FormulaFontNameComboBox = FontNameBox("FormulaFontNameComboBox");
+  FormulaFontSizeEdit = FormulaFontSizeUpDown = MakeSpinBox(0, 100, 64);
+  FormulaFontSizeEdit->setObjectName(QStringLiteral("FormulaFontSizeEdit"));
+  FormulaFont_ValueColorBox = colorBox("FormulaFont_ValueColorBox");
+  FormulaFont_ValueBoldCheckBox = boldBox("FormulaFont_ValueBoldCheckBox");
+  FormulaFont_ValueItalicCheckBox = italicBox("FormulaFont_ValueItalicCheckBox");
+  FormulaFont_FunctionColorBox = colorBox("FormulaFont_FunctionColorBox");
+  FormulaFont_FunctionBoldCheckBox = boldBox("FormulaFont_FunctionBoldCheckBox");
+  FormulaFont_FunctionItalicCheckBox = italicBox("FormulaFont_FunctionItalicCheckBox");
+  FormulaFont_CalcColorBox = colorBox("FormulaFont_CalcColorBox");
+  FormulaFont_CalcBoldCheckBox = boldBox("FormulaFont_CalcBoldCheckBox");
+  FormulaFont_CalcItalicCheckBox = italicBox("FormulaFont_CalcItalicCheckBox");
+  FormulaBackColorBox = colorBox("FormulaBackColorBox");
+  {
+    auto* g = new QGridLayout(formulaPage);
+    g->addWidget(new QLabel(tr("名前：")), 0, 0);
+    g->addWidget(FormulaFontNameComboBox, 0, 1, 1, 3);
+    g->addWidget(new QLabel(tr("サイズ：")), 1, 0);
+    g->addWidget(FormulaFontSizeEdit, 1, 1, Qt::AlignLeft);
+    const struct {
+      QString caption;
+      TColorBox* color;
+      QCheckBox* bold;
+      QCheckBox* italic;
+    } rows[] = {
+        {tr("数値："), FormulaFont_ValueColorBox, FormulaFont_ValueBoldCheckBox,
+         FormulaFont_ValueItalicCheckBox},
+        {tr("関数・括弧："), FormulaFont_FunctionColorBox, FormulaFont_FunctionBoldCheckBox,
+         FormulaFont_FunctionItalicCheckBox},
+        {tr("演算子："), FormulaFont_CalcColorBox, FormulaFont_CalcBoldCheckBox,
+         FormulaFont_CalcItalicCheckBox},
+    };
+    int r = 2;
+    for (const auto& row : rows) {
+      g->addWidget(new QLabel(row.caption), r, 0);
+      g->addWidget(row.color, r, 1);
+      g->addWidget(row.bold, r, 2);
+      g->addWidget(row.italic, r, 3);
+      ++r;
+    }
+    g->addWidget(new QLabel(tr("背景色：")), r, 0);
+    g->addWidget(FormulaBackColorBox, r, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(r + 1, 1);
+  }
+
+  // "VCLStyle"
+  auto* stylePage = new QWidget;
+  VCLStyleListBox = new QListWidget;
+  VCLStyleListBox->setObjectName(QStringLiteral("VCLStyleListBox"));
+  VCLStyleListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  {
+    auto* l = new QHBoxLayout(stylePage);
+    l->addWidget(VCLStyleListBox, 1);
+    auto* note = new QLabel(tr("背景色など色設定はVCLStyleが優先します。") + QLatin1Char('\n') +
+                            tr("適用は再起動後です。"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    l->addWidget(note, 1);
+  }
+  connect(VCLStyleListBox, &QListWidget::currentRowChanged, this,
+          &TOptionForm::VCLStyleListBoxClick);
+
+  FontPages = new QStackedWidget;
+  FontPages->setObjectName(QStringLiteral("FontPages"));
+  auto* switches = new QHBoxLayout;
+  auto* group = new QButtonGroup(page);
+  const struct {
+    QString caption;
+    QWidget* page;
+    const char* name;
+  } subPages[] = {
+      {tr("数値(&V)"), valuePage, "ValueFontButton"},
+      {tr("ボタン(&B)"), buttonPage, "ButtonFontButton"},
+      {tr("数式(&F)"), formulaPage, "FormulaFontButton"},
+      {tr("V&CLStyle"), stylePage, "VCLStyleButton"},
+  };
+  for (const auto& sub : subPages) {
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(sub.name));
+    b->setText(sub.caption);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    int index = FontPages->addWidget(sub.page);
+    group->addButton(b, index);
+    switches->addWidget(b);
+  }
+  switches->addStretch();
+  group->button(0)->setChecked(true);
+  connect(group, &QButtonGroup::idClicked, FontPages, &QStackedWidget::setCurrentIndex);
+  connect(FontPages, &QStackedWidget::currentChanged, group, [group](int index) {
+    if (QAbstractButton* b = group->button(index)) b->setChecked(true);
+  });
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(switches);
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line);
+  layout->addWidget(FontPages, 1);
+  return page;
+}
+
+void TOptionForm::LoadFontPage(IniStore& s) {
+  QStringList families = QFontDatabase::families();
+  std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  families.removeDuplicates();
+  for (QComboBox* box : {ValueFontNameComboBox, ButtonFontNameComboBox, FormulaFontNameComboBox}) {
+    box->clear();
+    box->addItems(families);
+  }
+  SelectFontName(ValueFontNameComboBox, s.ReadString("Font", "Font_FontName", "Tahoma"));
+  ValueFontSizeEdit->setValue(s.ReadInteger("Font", "Font_FontSize", 12));
+  std::int32_t textColor = clWindowText;
+  if (!ColorValueFromText(s.ReadString("Font", "Font_FontColor", "clWindowText"), textColor))
+    textColor = clWindowText;
+  ValueFontColorBox->SetSelected(textColor);
+  ValueBackColorBox->SetSelected(s.ReadInteger("Option", "DentakuDisplayColor", clWindow));
+  const int valueStyle = s.ReadInteger("Font", "Font_FontStyle", 0);
+  ValueFontBoldCheckBox->setChecked(FontStyleBold(valueStyle));
+  ValueFontItalicCheckBox->setChecked(FontStyleItalic(valueStyle));
+  const QString ownFont = host_.ctx->owner ? host_.ctx->owner->font().family() : font().family();
+  SelectFontName(ButtonFontNameComboBox,
+                 s.ReadString("Font", "BtnFont_FontName", ToStdString(ownFont)));
+  const int buttonStyle = s.ReadInteger("Font", "BtnFont_FontStyle", 0);
+  ButtonFontBoldCheckBox->setChecked(FontStyleBold(buttonStyle));
+  ButtonFontItalicCheckBox->setChecked(FontStyleItalic(buttonStyle));
+  SelectFontName(FormulaFontNameComboBox, s.ReadString("Font", "FormulaFont_FontName", "Arial"));
+  FormulaFontSizeEdit->setValue(s.ReadInteger("Font", "FormulaFont_FontSize", 9));
+  const struct {
+    TColorBox* color;
+    QCheckBox* bold;
+    QCheckBox* italic;
+    const char* colorKey;
+    std::int32_t colorDefault;
+    const char* styleKey;
+    int styleDefault;
+  } formulaRows[] = {
+      {FormulaFont_ValueColorBox, FormulaFont_ValueBoldCheckBox, FormulaFont_ValueItalicCheckBox,
+       "FormulaFont_ValueColor", clWindowText, "FormulaFont_ValueStyle", 0},
+      {FormulaFont_FunctionColorBox, FormulaFont_FunctionBoldCheckBox,
+       FormulaFont_FunctionItalicCheckBox, "FormulaFont_FunctionColor", 16711680,
+       "FormulaFont_FunctionStyle", 0},
+      // Operators are drawn bold when nothing is stored; the box says so.
+      {FormulaFont_CalcColorBox, FormulaFont_CalcBoldCheckBox, FormulaFont_CalcItalicCheckBox,
+       "FormulaFont_CalcColor", 255, "FormulaFont_CalcStyle", 1},
+  };
+  for (const auto& row : formulaRows) {
+    row.color->SetSelected(s.ReadInteger("Font", row.colorKey, row.colorDefault));
+    const int bits = s.ReadInteger("Font", row.styleKey, row.styleDefault);
+    row.bold->setChecked(FontStyleBold(bits));
+    row.italic->setChecked(FontStyleItalic(bits));
+  }
+  FormulaBackColorBox->SetSelected(s.ReadInteger("Option", "FormulaDisplayColor", clWindow));
+
+  QStringList names = host_.styleNames ? host_.styleNames() : QStyleFactory::keys();
+  names.removeAll(QStringLiteral("Windows"));
+  names.prepend(QStringLiteral("Windows"));
+  VCLStyleListBox->clear();
+  VCLStyleListBox->addItems(names);
+  const QString stored = ToQString(s.ReadString("Option", "VCLStyle", ""));
+  int row = 0;
+  for (int i = 0; i < names.size(); ++i)
+    if (!stored.isEmpty() && names[i].compare(stored, Qt::CaseInsensitive) == 0) row = i;
+  VCLStyleListBox->setCurrentRow(row);
+  shownStyleName_ = names[row];
+  VCLStyleListBoxClick();
+}
+
+void TOptionForm::StoreFontPage() {
+  PutString("Font", "Font_FontName", FontNameOf(ValueFontNameComboBox));
+  PutInt("Font", "Font_FontSize", ValueFontSizeEdit->value());
+  PutString("Font", "Font_FontColor", ColorToText(ValueFontColorBox->Selected()));
+  PutInt("Font", "Font_FontStyle",
+         FontStyleBits(ValueFontBoldCheckBox->isChecked(), ValueFontItalicCheckBox->isChecked()));
+  PutInt("Font", "Font_FontCharset", 1);
+  PutInt("Option", "DentakuDisplayColor", ValueBackColorBox->Selected());
+  PutString("Font", "BtnFont_FontName", FontNameOf(ButtonFontNameComboBox));
+  PutString("Font", "BtnFont_FontColor", "clBtnText");
+  PutInt("Font", "BtnFont_FontStyle",
+         FontStyleBits(ButtonFontBoldCheckBox->isChecked(), ButtonFontItalicCheckBox->isChecked()));
+  PutInt("Font", "BtnFont_FontCharset", 1);
+  PutString("Font", "FormulaFont_FontName", FontNameOf(FormulaFontNameComboBox));
+  PutInt("Font", "FormulaFont_FontSize", FormulaFontSizeEdit->value());
+  PutInt("Font", "FormulaFont_FontColor", clWindowText);
+  PutInt("Font", "FormulaFont_FontCharset", 1);
+  PutInt("Font", "FormulaFont_ValueColor", FormulaFont_ValueColorBox->Selected());
+  PutInt("Font", "FormulaFont_FunctionColor", FormulaFont_FunctionColorBox->Selected());
+  PutInt("Font", "FormulaFont_CalcColor", FormulaFont_CalcColorBox->Selected());
+  PutInt("Font", "FormulaFont_ValueStyle",
+         FontStyleBits(FormulaFont_ValueBoldCheckBox->isChecked(),
+                       FormulaFont_ValueItalicCheckBox->isChecked()));
+  PutInt("Font", "FormulaFont_FunctionStyle",
+         FontStyleBits(FormulaFont_FunctionBoldCheckBox->isChecked(),
+                       FormulaFont_FunctionItalicCheckBox->isChecked()));
+  PutInt("Font", "FormulaFont_CalcStyle",
+         FontStyleBits(FormulaFont_CalcBoldCheckBox->isChecked(),
+                       FormulaFont_CalcItalicCheckBox->isChecked()));
+  PutInt("Option", "FormulaDisplayColor", FormulaBackColorBox->Selected());
+}
+
+void TOptionForm::VCLStyleListBoxClick() {
+  const QString name = SelectedStyleName();
+  const bool plain = name.isEmpty() || name == QStringLiteral("Windows");
+  for (TColorBox* b : {ValueFontColorBox, ValueBackColorBox, FormulaBackColorBox})
+    b->setEnabled(plain);
+}
+
+QString TOptionForm::SelectedStyleName() const {
+  const QListWidgetItem* item = VCLStyleListBox->currentItem();
+  return item ? item->text() : QString();
+}
+
+}  // namespace kobarin

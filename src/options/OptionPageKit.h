@@ -1,0 +1,35 @@
+// What the options dialog's source files share: the settings' strings in Qt's
+// terms and back, and the plain controls its pages are made of.
+#pragma once
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QString>
+#include <string>
+
+namespace kobarin {
+
+// The settings and the engine keep UTF-8.
+inline QString ToQString(const std::string& s) {
+  return QString::fromStdString(s);
+}
+inline std::string ToStdString(const QString& s) {
+  return s.toStdString();
+}
+
+inline QSpinBox* MakeSpinBox(int min, int max, int width) {
+  auto* s = new QSpinBox;
+  s->setRange(min, max);
+  s->setAlignment(Qt::AlignRight);
+  s->setMinimumWidth(width);
+  return s;
+}
+
+inline QCheckBox* MakeCheckBox(const QString& caption, const char* name, const QString& hint = {}) {
+  auto* c = new QCheckBox(caption);
+  c->setObjectName(QString::fromLatin1(name));
+  if (!hint.isEmpty()) c->setToolTip(hint);
+  return c;
+}
+
+}  // namespace kobarin
