@@ -13,15 +13,18 @@
 #include <exception>
 
 #include "DentakuDisplay.h"
+#include "Faults.h"
 #include "IniStore.h"
 #include "OptionCore.h"
 #include "OptionPageKit.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
 namespace {
 
 // The input method's buttons follow TCalcOrder.
+constexpr std::string_view kPlaceName = "OptionForm";
 constexpr int kCommonOrder = static_cast<int>(TCalcOrder::Common);
 constexpr int kFormulaOrder = static_cast<int>(TCalcOrder::clFormula);
 
@@ -97,12 +100,10 @@ void TOptionForm::FormShow() {
   // The style's rule spans pages: it needs the input method shown.
   CalculatorStyleRadioGroupClick();
 
-  try {
-    s.UpdateFile();
-  } catch (const StoreWriteError&) {
-  }
+  // The style found from the older flags is kept as a style.
+  s.Save();
 
-  if (host_.ctx->readWindowPosition) host_.ctx->readWindowPosition(this, objectName());
+  RestoreWindowPlace(s, *this, kPlaceName);
   resize(designSize_);
   placing_ = false;
 }
@@ -115,7 +116,7 @@ void TOptionForm::CalculatorStyleRadioGroupClick() {
     if (Ask(tr("スキンを使うときは[計算方式]の[数式表示]を使用できません。\n"
                "[普通電卓]に変更してよろしいですか？")) != QMessageBox::Yes) {
       CalculatorStyleRadioGroup->SetItemIndex(
-          store_ ? store_->ReadInteger("Option", "DentakuStyle", -1) : -1);
+          store_ ? settings::Read(*store_, settings::kDentakuStyle) : -1);
       // The pages follow the style that is selected again.
       ApplyStylePages(CalculatorStyleRadioGroup->ItemIndex());
       return;
@@ -131,7 +132,7 @@ void TOptionForm::ApplyStylePages(int style) {
     NoTitleBarCheckBox->setChecked(false);
     NoTitleBarCheckBox->setEnabled(false);
   } else {
-    NoTitleBarCheckBox->setChecked(store_ && store_->ReadBool("Option", "NoTitleBar", false));
+    NoTitleBarCheckBox->setChecked(store_ && settings::Read(*store_, settings::kNoTitleBar));
     NoTitleBarCheckBox->setEnabled(true);
   }
   PageControl->setTabVisible(PageControl->indexOf(SkinTabSheet), skin);
@@ -141,36 +142,8 @@ void TOptionForm::ApplyStylePages(int style) {
 
 // ---------------------------------------------------------------------------------
 
-void TOptionForm::PutInt(const char* section, const char* key, int value) {
-  try {
-    store_->WriteInteger(section, key, value);
-  } catch (const StoreWriteError&) {
-    saveFailed_ = true;
-  }
-}
-
-void TOptionForm::PutBool(const char* section, const char* key, bool value) {
-  try {
-    store_->WriteBool(section, key, value);
-  } catch (const StoreWriteError&) {
-    saveFailed_ = true;
-  }
-}
-
-void TOptionForm::PutString(const char* section, const char* key, const std::string& value) {
-  try {
-    store_->WriteString(section, key, value);
-  } catch (const StoreWriteError&) {
-    saveFailed_ = true;
-  }
-}
-
 void TOptionForm::Flush() {
-  try {
-    store_->UpdateFile();
-  } catch (const StoreWriteError&) {
-    saveFailed_ = true;
-  }
+  if (!store_->Save()) saveFailed_ = true;
 }
 
 void TOptionForm::OKButtonClick() {
@@ -197,7 +170,9 @@ void TOptionForm::OKButtonClick() {
   Flush();
   try {
     calc->SetValueExt(calc->ValueExt());
-  } catch (...) {
+  } catch (const EngineFault&) {
+    // A value the new settings cannot show is an error like any other.
+    calc->ShowCaughtFault(calc->Texts().errorText);
   }
   if (host_.refreshInvHyp) host_.refreshInvHyp();
   if (host_.destroyHotKey) host_.destroyHotKey();
@@ -212,13 +187,13 @@ void TOptionForm::OKButtonClick() {
   const QString styleName = SelectedStyleName();
   const bool tray = TaskTrayCheckBox->isChecked();
   const bool restartMatters =
-      styleName != shownStyleName_ || tray != store_->ReadBool("Option", "TaskTray", false);
+      styleName != shownStyleName_ || tray != settings::Read(*store_, settings::kTaskTray);
   int answer = QMessageBox::No;
   // A restart cannot take up settings that did not reach the file.
   if (restartMatters && !saveFailed_)
     answer = Ask(tr("VCLStyleと常駐の変更は再起動が必要です。\n再起動しますか？"));
-  PutString("Option", "VCLStyle", ToStdString(styleName));
-  PutBool("Option", "TaskTray", tray);
+  settings::Write(*store_, settings::kVCLStyle, ToStdString(styleName));
+  settings::Write(*store_, settings::kTaskTray, tray);
   restartAnswer_ = answer == QMessageBox::Yes ? kRestartYes : kRestartNo;
   Flush();
   if (saveFailed_)
@@ -241,12 +216,7 @@ void TOptionForm::ConfirmSettings() {
 // ---------------------------------------------------------------------------------
 
 void TOptionForm::done(int result) {
-  if (host_.ctx && host_.ctx->writeWindowPosition) {
-    try {
-      host_.ctx->writeWindowPosition(this, objectName());
-    } catch (const StoreWriteError&) {
-    }
-  }
+  if (store_) SaveWindowPlace(*store_, *this, kPlaceName);
   QDialog::done(result);
 }
 

@@ -225,9 +225,6 @@ class TOptionForm : public QDialog {
   QWidget* MessageParent();
 
   // Store writes that keep going when the file cannot be written.
-  void PutInt(const char* section, const char* key, int value);
-  void PutBool(const char* section, const char* key, bool value);
-  void PutString(const char* section, const char* key, const std::string& value);
 
   TOptionHost host_;
   IniStore* store_ = nullptr;

@@ -112,11 +112,11 @@ void TOptionForm::LoadCalcPage(IniStore& s) {
   // Without a stored mode the calculator rounds by its own; showing another one
   // here would change it at OK behind the user's back.
   RoundModeComboBox->setCurrentIndex(
-      std::clamp(s.ReadInteger("Option", "RoundMode", static_cast<int>(calc->RoundMode)), 0, 3));
-  RoundToRangeEdit->setValue(s.ReadInteger("Option", "RoundToRange", 2));
+      settings::Read(s, settings::kRoundMode, static_cast<int>(calc->RoundMode)));
+  RoundToRangeEdit->setValue(settings::Read(s, settings::kRoundToRange));
 
   RoundFCheckBoxClick();
-  RoundFCheckBox->setChecked(s.ReadBool("Option", "RoundF", true));
+  RoundFCheckBox->setChecked(settings::Read(s, settings::kRoundF));
   RoundFCheckBoxClick();
   calc->RoundF = RoundFCheckBox->isChecked();
 
@@ -131,25 +131,25 @@ void TOptionForm::StoreCalcPage() {
 
   long double rate = 0;
   if (ParseTaxRate(TaxRatesLabeledEdit, TaxRatesLabel, rate)) calc->TaxRates = rate;
-  PutString("Option", "TaxRates", FloatToStr(calc->TaxRates, loc));
+  settings::Write(*store_, settings::kTaxRates, FloatToStr(calc->TaxRates, loc));
   if (ParseTaxRate(TaxRates2LabeledEdit, TaxRates2Label, rate)) calc->TaxRates2 = rate;
-  PutString("Option", "TaxRates2", FloatToStr(calc->TaxRates2, loc));
+  settings::Write(*store_, settings::kTaxRates2, FloatToStr(calc->TaxRates2, loc));
 
   if (const int unit = AngleUnitRadioGroup->ItemIndex(); unit >= 0) {
     calc->AngleUnit = static_cast<TAngleUnit>(unit);
-    PutInt("Option", "AngleUnit", unit);
+    settings::Write(*store_, settings::kAngleUnit, unit);
   }
 
   const int roundMode = std::max(0, RoundModeComboBox->currentIndex());
-  PutInt("Option", "RoundMode", roundMode);
-  PutInt("Option", "RoundToRange", RoundToRangeEdit->value());
+  settings::Write(*store_, settings::kRoundMode, roundMode);
+  settings::Write(*store_, settings::kRoundToRange, RoundToRangeEdit->value());
   calc->RoundToRange = RoundToRangeEdit->value();
-  PutBool("Option", "RoundF", RoundFCheckBox->isChecked());
+  settings::Write(*store_, settings::kRoundF, RoundFCheckBox->isChecked());
   calc->RoundMode = static_cast<TRoundMode>(roundMode);
   calc->RoundF = RoundFCheckBox->isChecked();
 
   if (const int order = CalcOrderRadioGroup->ItemIndex(); order >= 0) {
-    PutInt("Option", "CalcOrder", order);
+    settings::Write(*store_, settings::kCalcOrder, order);
     if (order != static_cast<int>(calc->CalcOrder)) {
       calc->CalcOrder = static_cast<TCalcOrder>(order);
       calc->VariableClear();
@@ -157,7 +157,7 @@ void TOptionForm::StoreCalcPage() {
   }
   if (host_.historyShowStep) host_.historyShowStep();
 
-  PutBool("Option", "SmallValue", SmallValueCheckBox->isChecked());
+  settings::Write(*store_, settings::kSmallValue, SmallValueCheckBox->isChecked());
   calc->SmallValue = SmallValueCheckBox->isChecked();
 }
 

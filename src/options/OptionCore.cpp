@@ -9,43 +9,6 @@ namespace kobarin {
 
 namespace fs = std::filesystem;
 
-namespace {
-constexpr const char* kStyleFlagKeys[] = {"Precision9", "Precision15", "ViewBtn", "ViewBtnF",
-                                          "Skin"};
-}
-
-int StyleFromFlags(const TStyleFlags& f) {
-  int style = kStyleButtons;
-  const bool flags[] = {f.precision9, f.precision15, f.viewBtn, f.viewBtnF, f.skin};
-  for (int i = kStyleDigits9; i <= kSkinStyle; ++i)
-    if (flags[i]) style = i;
-  return style;
-}
-
-int ReadDentakuStyle(IniStore& store, bool* derived) {
-  int style = store.ReadInteger("Option", "DentakuStyle", -1);
-  // Anything but a style counts as "not set", as the main window treats it.
-  const bool fromFlags = style < 0 || style > kSkinStyle;
-  if (fromFlags) {
-    TStyleFlags f;
-    f.precision9 = store.ReadBool("Option", "Precision9", false);
-    f.precision15 = store.ReadBool("Option", "Precision15", false);
-    f.viewBtn = store.ReadBool("Option", "ViewBtn", true);
-    f.viewBtnF = store.ReadBool("Option", "ViewBtnF", false);
-    f.skin = store.ReadBool("Option", "Skin", false);
-    style = StyleFromFlags(f);
-    store.WriteInteger("Option", "DentakuStyle", style);
-  }
-  if (derived) *derived = fromFlags;
-  return style;
-}
-
-void WriteDentakuStyle(IniStore& store, int style) {
-  store.WriteInteger("Option", "DentakuStyle", style);
-  for (int k = kStyleDigits9; k <= kSkinStyle; ++k)
-    store.WriteBool("Option", kStyleFlagKeys[k], style == k);
-}
-
 long long DivRoundHalfEven(long long num, long long den) {
   long long q = num / den;
   long long r = num % den;

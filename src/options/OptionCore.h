@@ -1,6 +1,5 @@
-// The rules of the options dialog that need no window: the calculator style and
-// its older per-style flags, opacity in percent, caption texts without their
-// accelerator marks, hot-key values, font style bits and skin file names.
+// The rules of the options dialog that need no window: opacity in percent, caption texts without
+// their accelerator marks, hot-key values, font style bits and skin file names.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +13,6 @@
 namespace kobarin {
 
 class IniStore;
-
-// The older flags, one per style, as stored ("ViewBtn" is on when absent).
-struct TStyleFlags {
-  bool precision9 = false;
-  bool precision15 = false;
-  bool viewBtn = true;
-  bool viewBtnF = false;
-  bool skin = false;
-};
-// The style the flags stand for: the last one that is set, in style order; the usual
-// buttons when none is.
-int StyleFromFlags(const TStyleFlags& flags);
-// "Option"/"DentakuStyle" when it holds a style; otherwise the style of the older
-// flags, which is then written as "DentakuStyle". `derived` tells which happened.
-int ReadDentakuStyle(IniStore& store, bool* derived = nullptr);
-// "DentakuStyle" and the five flags, flag k set exactly when the style is k.
-void WriteDentakuStyle(IniStore& store, int style);
 
 // num / den to the nearest integer, halves to the even one (den > 0).
 long long DivRoundHalfEven(long long num, long long den);

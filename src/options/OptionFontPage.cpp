@@ -219,56 +219,54 @@ void TOptionForm::LoadFontPage(IniStore& s) {
     box->clear();
     box->addItems(families);
   }
-  SelectFontName(ValueFontNameComboBox, s.ReadString("Font", "Font_FontName", "Tahoma"));
-  ValueFontSizeEdit->setValue(s.ReadInteger("Font", "Font_FontSize", 12));
+  SelectFontName(ValueFontNameComboBox, settings::Read(s, settings::kFontName));
+  ValueFontSizeEdit->setValue(settings::Read(s, settings::kFontSize));
   std::int32_t textColor = clWindowText;
-  if (!ColorValueFromText(s.ReadString("Font", "Font_FontColor", "clWindowText"), textColor))
+  if (!ColorValueFromText(settings::Read(s, settings::kFontColor), textColor))
     textColor = clWindowText;
   ValueFontColorBox->SetSelected(textColor);
-  ValueBackColorBox->SetSelected(s.ReadInteger("Option", "DentakuDisplayColor", clWindow));
-  const int valueStyle = s.ReadInteger("Font", "Font_FontStyle", 0);
+  ValueBackColorBox->SetSelected(settings::Read(s, settings::kDentakuDisplayColor));
+  const int valueStyle = settings::Read(s, settings::kFontStyle);
   ValueFontBoldCheckBox->setChecked(FontStyleBold(valueStyle));
   ValueFontItalicCheckBox->setChecked(FontStyleItalic(valueStyle));
   const QString ownFont = host_.ctx->owner ? host_.ctx->owner->font().family() : font().family();
   SelectFontName(ButtonFontNameComboBox,
-                 s.ReadString("Font", "BtnFont_FontName", ToStdString(ownFont)));
-  const int buttonStyle = s.ReadInteger("Font", "BtnFont_FontStyle", 0);
+                 settings::Read(s, settings::kBtnFontName, ToStdString(ownFont)));
+  const int buttonStyle = settings::Read(s, settings::kBtnFontStyle);
   ButtonFontBoldCheckBox->setChecked(FontStyleBold(buttonStyle));
   ButtonFontItalicCheckBox->setChecked(FontStyleItalic(buttonStyle));
-  SelectFontName(FormulaFontNameComboBox, s.ReadString("Font", "FormulaFont_FontName", "Arial"));
-  FormulaFontSizeEdit->setValue(s.ReadInteger("Font", "FormulaFont_FontSize", 9));
+  SelectFontName(FormulaFontNameComboBox, settings::Read(s, settings::kFormulaFontName));
+  FormulaFontSizeEdit->setValue(settings::Read(s, settings::kFormulaFontSize));
   const struct {
     TColorBox* color;
     QCheckBox* bold;
     QCheckBox* italic;
-    const char* colorKey;
-    std::int32_t colorDefault;
-    const char* styleKey;
-    int styleDefault;
+    const settings::IntSetting& colorKey;
+    const settings::IntSetting& styleKey;
   } formulaRows[] = {
       {FormulaFont_ValueColorBox, FormulaFont_ValueBoldCheckBox, FormulaFont_ValueItalicCheckBox,
-       "FormulaFont_ValueColor", clWindowText, "FormulaFont_ValueStyle", 0},
+       settings::kFormulaValueColor, settings::kFormulaValueStyle},
       {FormulaFont_FunctionColorBox, FormulaFont_FunctionBoldCheckBox,
-       FormulaFont_FunctionItalicCheckBox, "FormulaFont_FunctionColor", 16711680,
-       "FormulaFont_FunctionStyle", 0},
+       FormulaFont_FunctionItalicCheckBox, settings::kFormulaFunctionColor,
+       settings::kFormulaFunctionStyle},
       // Operators are drawn bold when nothing is stored; the box says so.
       {FormulaFont_CalcColorBox, FormulaFont_CalcBoldCheckBox, FormulaFont_CalcItalicCheckBox,
-       "FormulaFont_CalcColor", 255, "FormulaFont_CalcStyle", 1},
+       settings::kFormulaCalcColor, settings::kFormulaCalcStyle},
   };
   for (const auto& row : formulaRows) {
-    row.color->SetSelected(s.ReadInteger("Font", row.colorKey, row.colorDefault));
-    const int bits = s.ReadInteger("Font", row.styleKey, row.styleDefault);
+    row.color->SetSelected(settings::Read(s, row.colorKey));
+    const int bits = settings::Read(s, row.styleKey);
     row.bold->setChecked(FontStyleBold(bits));
     row.italic->setChecked(FontStyleItalic(bits));
   }
-  FormulaBackColorBox->SetSelected(s.ReadInteger("Option", "FormulaDisplayColor", clWindow));
+  FormulaBackColorBox->SetSelected(settings::Read(s, settings::kFormulaDisplayColor));
 
   QStringList names = host_.styleNames ? host_.styleNames() : QStyleFactory::keys();
   names.removeAll(QStringLiteral("Windows"));
   names.prepend(QStringLiteral("Windows"));
   VCLStyleListBox->clear();
   VCLStyleListBox->addItems(names);
-  const QString stored = ToQString(s.ReadString("Option", "VCLStyle", ""));
+  const QString stored = ToQString(settings::Read(s, settings::kVCLStyle));
   int row = 0;
   for (int i = 0; i < names.size(); ++i)
     if (!stored.isEmpty() && names[i].compare(stored, Qt::CaseInsensitive) == 0) row = i;
@@ -278,35 +276,38 @@ void TOptionForm::LoadFontPage(IniStore& s) {
 }
 
 void TOptionForm::StoreFontPage() {
-  PutString("Font", "Font_FontName", FontNameOf(ValueFontNameComboBox));
-  PutInt("Font", "Font_FontSize", ValueFontSizeEdit->value());
-  PutString("Font", "Font_FontColor", ColorToText(ValueFontColorBox->Selected()));
-  PutInt("Font", "Font_FontStyle",
-         FontStyleBits(ValueFontBoldCheckBox->isChecked(), ValueFontItalicCheckBox->isChecked()));
-  PutInt("Font", "Font_FontCharset", 1);
-  PutInt("Option", "DentakuDisplayColor", ValueBackColorBox->Selected());
-  PutString("Font", "BtnFont_FontName", FontNameOf(ButtonFontNameComboBox));
-  PutString("Font", "BtnFont_FontColor", "clBtnText");
-  PutInt("Font", "BtnFont_FontStyle",
-         FontStyleBits(ButtonFontBoldCheckBox->isChecked(), ButtonFontItalicCheckBox->isChecked()));
-  PutInt("Font", "BtnFont_FontCharset", 1);
-  PutString("Font", "FormulaFont_FontName", FontNameOf(FormulaFontNameComboBox));
-  PutInt("Font", "FormulaFont_FontSize", FormulaFontSizeEdit->value());
-  PutInt("Font", "FormulaFont_FontColor", clWindowText);
-  PutInt("Font", "FormulaFont_FontCharset", 1);
-  PutInt("Font", "FormulaFont_ValueColor", FormulaFont_ValueColorBox->Selected());
-  PutInt("Font", "FormulaFont_FunctionColor", FormulaFont_FunctionColorBox->Selected());
-  PutInt("Font", "FormulaFont_CalcColor", FormulaFont_CalcColorBox->Selected());
-  PutInt("Font", "FormulaFont_ValueStyle",
-         FontStyleBits(FormulaFont_ValueBoldCheckBox->isChecked(),
-                       FormulaFont_ValueItalicCheckBox->isChecked()));
-  PutInt("Font", "FormulaFont_FunctionStyle",
-         FontStyleBits(FormulaFont_FunctionBoldCheckBox->isChecked(),
-                       FormulaFont_FunctionItalicCheckBox->isChecked()));
-  PutInt("Font", "FormulaFont_CalcStyle",
-         FontStyleBits(FormulaFont_CalcBoldCheckBox->isChecked(),
-                       FormulaFont_CalcItalicCheckBox->isChecked()));
-  PutInt("Option", "FormulaDisplayColor", FormulaBackColorBox->Selected());
+  settings::Write(*store_, settings::kFontName, FontNameOf(ValueFontNameComboBox));
+  settings::Write(*store_, settings::kFontSize, ValueFontSizeEdit->value());
+  settings::Write(*store_, settings::kFontColor, ColorToText(ValueFontColorBox->Selected()));
+  settings::Write(
+      *store_, settings::kFontStyle,
+      FontStyleBits(ValueFontBoldCheckBox->isChecked(), ValueFontItalicCheckBox->isChecked()));
+  settings::Write(*store_, settings::kDentakuDisplayColor, ValueBackColorBox->Selected());
+  settings::Write(*store_, settings::kBtnFontName, FontNameOf(ButtonFontNameComboBox));
+  settings::Write(*store_, settings::kBtnFontColor, "clBtnText");
+  settings::Write(
+      *store_, settings::kBtnFontStyle,
+      FontStyleBits(ButtonFontBoldCheckBox->isChecked(), ButtonFontItalicCheckBox->isChecked()));
+  settings::Write(*store_, settings::kFormulaFontName, FontNameOf(FormulaFontNameComboBox));
+  settings::Write(*store_, settings::kFormulaFontSize, FormulaFontSizeEdit->value());
+  settings::Write(*store_, settings::kFormulaFontColor, clWindowText);
+  settings::Write(*store_, settings::kFormulaValueColor, FormulaFont_ValueColorBox->Selected());
+  settings::Write(*store_, settings::kFormulaFunctionColor,
+                  FormulaFont_FunctionColorBox->Selected());
+  settings::Write(*store_, settings::kFormulaCalcColor, FormulaFont_CalcColorBox->Selected());
+  settings::Write(*store_, settings::kFormulaValueStyle,
+                  FontStyleBits(FormulaFont_ValueBoldCheckBox->isChecked(),
+                                FormulaFont_ValueItalicCheckBox->isChecked()));
+  settings::Write(*store_, settings::kFormulaFunctionStyle,
+                  FontStyleBits(FormulaFont_FunctionBoldCheckBox->isChecked(),
+                                FormulaFont_FunctionItalicCheckBox->isChecked()));
+  settings::Write(*store_, settings::kFormulaCalcStyle,
+                  FontStyleBits(FormulaFont_CalcBoldCheckBox->isChecked(),
+                                FormulaFont_CalcItalicCheckBox->isChecked()));
+  settings::Write(*store_, settings::kFormulaDisplayColor, FormulaBackColorBox->Selected());
+  // For other readers of the file: every font uses the default character set.
+  for (const settings::IntSetting& charset : settings::kFontCharsets)
+    settings::Write(*store_, charset, charset.def);
 }
 
 void TOptionForm::VCLStyleListBoxClick() {

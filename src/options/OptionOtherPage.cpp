@@ -127,29 +127,28 @@ QWidget* TOptionForm::BuildOtherPage() {
 }
 
 void TOptionForm::LoadOtherPage(IniStore& s) {
-  SavingMemoryCheckBox->setChecked(s.ReadBool("Option", "SaveMemory", true));
-  NumLockOnCheckBox->setChecked(s.ReadBool("Option", "NumLockOn", false));
-  if (s.ReadBool("Option", "CopyFormatVisible", false))
+  SavingMemoryCheckBox->setChecked(settings::Read(s, settings::kSaveMemory));
+  NumLockOnCheckBox->setChecked(settings::Read(s, settings::kNumLockOn));
+  if (settings::Read(s, settings::kCopyFormatVisibleForCopy))
     CopyFormatVisibleRadioButton->setChecked(true);
   else
     CopyFormatRadioCustomizeButton->setChecked(true);
-  CopyFormatComboBox->setEditText(
-      ToQString(s.ReadString("Option", "CopyFormat", "0.###############")));
+  CopyFormatComboBox->setEditText(ToQString(settings::Read(s, settings::kCopyFormatForCopy)));
   CopyFormatChange();
   ActivateHotKey->SetHotKey(
-      static_cast<ShortCut>(s.ReadInteger("Option", "BringShortCut", 0) & 0xFFFF));
+      static_cast<ShortCut>(settings::Read(s, settings::kBringShortCut) & 0xFFFF));
   SendKeyHotKey->SetHotKey(
-      static_cast<ShortCut>(s.ReadInteger("Option", "SendKeyShortCut", 0) & 0xFFFF));
-  ViaClipoardCheckBox->setChecked(s.ReadBool("Option", "ViaClipoard", true));
+      static_cast<ShortCut>(settings::Read(s, settings::kSendKeyShortCut) & 0xFFFF));
+  ViaClipoardCheckBox->setChecked(settings::Read(s, settings::kViaClipboard));
   StartUpCheckBox->setChecked(StartUpCheckBox->isEnabled() && host_.autostartExists());
-  DeterrenceDoubleAPCheckBox->setChecked(s.ReadBool("Option", "DeterrenceDoubleAP", false));
-  SnapCheckBox->setChecked(s.ReadBool("Option", "ScreenSnap", false));
+  DeterrenceDoubleAPCheckBox->setChecked(settings::Read(s, settings::kDeterrenceDoubleAP));
+  SnapCheckBox->setChecked(settings::Read(s, settings::kScreenSnap));
 }
 
 void TOptionForm::StoreOtherPage() {
-  PutBool("Option", "SaveMemory", SavingMemoryCheckBox->isChecked());
+  settings::Write(*store_, settings::kSaveMemory, SavingMemoryCheckBox->isChecked());
   const bool numLock = NumLockOnCheckBox->isChecked();
-  PutBool("Option", "NumLockOn", numLock);
+  settings::Write(*store_, settings::kNumLockOn, numLock);
   if (host_.numLockOn && host_.pressNumLock) {
     // Switching the option off gives back the state NumLock had before the program
     // turned it on; switching it on turns NumLock on at once.
@@ -158,11 +157,13 @@ void TOptionForm::StoreOtherPage() {
     if (numLock && !host_.numLockOn()) host_.pressNumLock();
   }
 
-  PutBool("Option", "CopyFormatVisible", CopyFormatVisibleRadioButton->isChecked());
-  PutString("Option", "CopyFormat", ToStdString(CopyFormatComboBox->currentText()));
-  PutInt("Option", "BringShortCut", ActivateHotKey->HotKey());
-  PutInt("Option", "SendKeyShortCut", SendKeyHotKey->HotKey());
-  PutBool("Option", "ViaClipoard", ViaClipoardCheckBox->isChecked());
+  settings::Write(*store_, settings::kCopyFormatVisibleForCopy,
+                  CopyFormatVisibleRadioButton->isChecked());
+  settings::Write(*store_, settings::kCopyFormatForCopy,
+                  ToStdString(CopyFormatComboBox->currentText()));
+  settings::Write(*store_, settings::kBringShortCut, ActivateHotKey->HotKey());
+  settings::Write(*store_, settings::kSendKeyShortCut, SendKeyHotKey->HotKey());
+  settings::Write(*store_, settings::kViaClipboard, ViaClipoardCheckBox->isChecked());
 
   if (StartUpCheckBox->isEnabled()) {
     // A failure shows next time, when the box reflects the real entry.
@@ -172,13 +173,13 @@ void TOptionForm::StoreOtherPage() {
       host_.removeAutostart();
   }
 
-  PutBool("Option", "DeterrenceDoubleAP", DeterrenceDoubleAPCheckBox->isChecked());
-  if (store_->ReadBool("Option", "CopyFormatVisible", true))
+  settings::Write(*store_, settings::kDeterrenceDoubleAP, DeterrenceDoubleAPCheckBox->isChecked());
+  if (settings::Read(*store_, settings::kCopyFormatVisibleForSend))
     CopyFormatVisibleRadioButton->setChecked(true);
   else
     CopyFormatRadioCustomizeButton->setChecked(true);
 
-  PutBool("Option", "ScreenSnap", SnapCheckBox->isChecked());
+  settings::Write(*store_, settings::kScreenSnap, SnapCheckBox->isChecked());
   if (host_.setSnap) host_.setSnap(SnapCheckBox->isChecked());
 }
 

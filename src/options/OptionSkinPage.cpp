@@ -57,13 +57,13 @@ QWidget* TOptionForm::BuildSkinPage() {
 }
 
 void TOptionForm::LoadSkinPage(IniStore& s) {
-  SkinDir = ToQString(s.ReadString("Option", "SkinDirectory", ""));
+  SkinDir = ToQString(settings::Read(s, settings::kSkinDirectory));
   if (!LoadSkinPreview(SkinDir)) SkinDir.clear();
 }
 
 void TOptionForm::StoreSkinPage() {
   const int style = CalculatorStyleRadioGroup->ItemIndex();
-  if (style == kSkinStyle) PutString("Option", "SkinDirectory", ToStdString(SkinDir));
+  if (style == kSkinStyle) settings::Write(*store_, settings::kSkinDirectory, ToStdString(SkinDir));
 }
 
 void TOptionForm::SkinDirButtonClick() {

@@ -90,25 +90,22 @@ void TOptionForm::LoadViewPage(IniStore& s) {
   // The opacity the main window turns to when inactive; 1.0 while it is opaque, so
   // the window itself cannot tell it.
   AlphaBlendValueLabeledEdit->setValue(
-      OpacityToPercent(std::clamp(s.ReadInteger("Option", "AlphaBlendValue", 128), 0, 255)));
-  TaskTrayCheckBox->setChecked(s.ReadBool("Option", "TaskTray", false));
-  NoTitleBarCheckBox->setChecked(s.ReadBool("Option", "NoTitleBar", false));
-  AlwaysOnTopCheckBox->setChecked(s.ReadBool("Option", "AlwaysOnTop", false));
-  AlphaBlendCheckBox->setChecked(s.ReadBool("Option", "AlphaBlend", false));
+      OpacityToPercent(settings::Read(s, settings::kAlphaBlendValue)));
+  TaskTrayCheckBox->setChecked(settings::Read(s, settings::kTaskTray));
+  NoTitleBarCheckBox->setChecked(settings::Read(s, settings::kNoTitleBar));
+  AlwaysOnTopCheckBox->setChecked(settings::Read(s, settings::kAlwaysOnTop));
+  AlphaBlendCheckBox->setChecked(settings::Read(s, settings::kAlphaBlend));
   AlphaBlendCheckBoxClick();
-  SeparatorRadioGroup->SetItemIndex(s.ReadInteger("Option", "Separator", 1));
+  SeparatorRadioGroup->SetItemIndex(settings::Read(s, settings::kSeparator));
 
-  int style = kStyleButtons;
-  try {
-    style = ReadDentakuStyle(s);
-  } catch (const StoreWriteError&) {
-    // Stays in memory; the main window reports the file at its close.
-  }
+  bool derived = false;
+  const int style = settings::DentakuStyle(s, &derived);
+  if (derived) settings::Write(s, settings::kDentakuStyle, style);
   CalculatorStyleRadioGroup->SetItemIndex(style);
 
-  ShowTaxButtonCheckBox->setChecked(s.ReadBool("Option", "ShowTaxButton", true));
-  NoMouseCursorCheckBox->setChecked(s.ReadBool("Option", "NoMouseCursor", false));
-  ScaleByLabeledEdit->setValue(s.ReadInteger("Option", "ScaleByUpDown", 100));
+  ShowTaxButtonCheckBox->setChecked(settings::Read(s, settings::kShowTaxButton));
+  NoMouseCursorCheckBox->setChecked(settings::Read(s, settings::kNoMouseCursor));
+  ScaleByLabeledEdit->setValue(settings::Read(s, settings::kScaleByUpDown));
 }
 
 void TOptionForm::StoreViewPage() {
@@ -117,29 +114,26 @@ void TOptionForm::StoreViewPage() {
   const int alpha = PercentToOpacity(AlphaBlendValueLabeledEdit->value());
   if (QWidget* owner = host_.ctx->owner; owner && owner->windowOpacity() < 1.0)
     owner->setWindowOpacity(AlphaBlendCheckBox->isChecked() ? alpha / 255.0 : 1.0);
-  PutInt("Option", "AlphaBlendValue", alpha);
+  settings::Write(*store_, settings::kAlphaBlendValue, alpha);
 
   const int style = CalculatorStyleRadioGroup->ItemIndex();
   // The skin style decides its own border; the box is off only for show there.
-  if (style != kSkinStyle) PutBool("Option", "NoTitleBar", NoTitleBarCheckBox->isChecked());
-  PutBool("Option", "AlphaBlend", AlphaBlendCheckBox->isChecked());
+  if (style != kSkinStyle)
+    settings::Write(*store_, settings::kNoTitleBar, NoTitleBarCheckBox->isChecked());
+  settings::Write(*store_, settings::kAlphaBlend, AlphaBlendCheckBox->isChecked());
 
   if (const int sep = SeparatorRadioGroup->ItemIndex(); sep >= 0) {
-    PutInt("Option", "Separator", sep);
+    settings::Write(*store_, settings::kSeparator, sep);
     calc->SetSeparator(static_cast<TSeparator>(sep));
   }
   if (style >= 0) {
-    try {
-      WriteDentakuStyle(*store_, style);
-    } catch (const StoreWriteError&) {
-      saveFailed_ = true;
-    }
+    settings::WriteDentakuStyle(*store_, style);
   }
 
-  PutBool("Option", "AlwaysOnTop", AlwaysOnTopCheckBox->isChecked());
-  PutBool("Option", "ShowTaxButton", ShowTaxButtonCheckBox->isChecked());
-  PutBool("Option", "NoMouseCursor", NoMouseCursorCheckBox->isChecked());
-  PutInt("Option", "ScaleByUpDown", ScaleByLabeledEdit->value());
+  settings::Write(*store_, settings::kAlwaysOnTop, AlwaysOnTopCheckBox->isChecked());
+  settings::Write(*store_, settings::kShowTaxButton, ShowTaxButtonCheckBox->isChecked());
+  settings::Write(*store_, settings::kNoMouseCursor, NoMouseCursorCheckBox->isChecked());
+  settings::Write(*store_, settings::kScaleByUpDown, ScaleByLabeledEdit->value());
 }
 
 void TOptionForm::AlphaBlendCheckBoxClick() {

@@ -8,12 +8,9 @@
 #include <span>
 #include <string>
 
-namespace kobarin {
+#include "ColorValues.h"
 
-inline constexpr std::int32_t clWindow = static_cast<std::int32_t>(0xFF000005);
-inline constexpr std::int32_t clWindowText = static_cast<std::int32_t>(0xFF000008);
-inline constexpr std::int32_t clBtnFace = static_cast<std::int32_t>(0xFF00000F);
-inline constexpr std::int32_t clBtnText = static_cast<std::int32_t>(0xFF000012);
+namespace kobarin {
 
 // One colour that has a name of its own.
 struct NamedColor {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ColorValues.h"
 #include "IniStore.h"
 
 namespace kobarin {
@@ -65,12 +66,6 @@ void Write(IniStore& store, const IntSetting& s, int value);
 void Write(IniStore& store, const TextSetting& s, std::string_view value);
 void Write(IniStore& store, const BinarySetting& s, const std::vector<std::uint8_t>& value);
 
-// Platform colour values as stored: system colours have the high byte 0xFF.
-inline constexpr int kClWindow = -16777211;
-inline constexpr int kClWindowText = -16777208;
-inline constexpr int kClBlue = 16711680;
-inline constexpr int kClRed = 255;
-
 // ---- The root section ----
 inline constexpr BinarySetting kCustomKey{"", "CustomKey"};
 inline constexpr TextSetting kVersion{"", "Version", "0"};
@@ -88,8 +83,8 @@ inline constexpr TextSetting kSkinDirectory{"Option", "SkinDirectory", ""};
 inline constexpr TextSetting kSkinImage{"Option", "SkinImage", ""};
 inline constexpr BoolSetting kShowTaxButton{"Option", "ShowTaxButton", true};
 inline constexpr BoolSetting kNoTitleBar{"Option", "NoTitleBar", false};
-inline constexpr IntSetting kDentakuDisplayColor{"Option", "DentakuDisplayColor", kClWindow};
-inline constexpr IntSetting kFormulaDisplayColor{"Option", "FormulaDisplayColor", kClWindow};
+inline constexpr IntSetting kDentakuDisplayColor{"Option", "DentakuDisplayColor", clWindow};
+inline constexpr IntSetting kFormulaDisplayColor{"Option", "FormulaDisplayColor", clWindow};
 inline constexpr IntSetting kSeparator{"Option", "Separator", 1, 0, 2};
 inline constexpr IntSetting kCalcOrder{"Option", "CalcOrder", 0, 0, 2};
 inline constexpr IntSetting kAngleUnit{"Option", "AngleUnit", 1, 0, 3};
@@ -139,9 +134,9 @@ inline constexpr IntSetting kBtnFontStyle{"Font", "BtnFont_FontStyle", 0};
 inline constexpr TextSetting kFormulaFontName{"Font", "FormulaFont_FontName", "Arial"};
 inline constexpr IntSetting kFormulaFontSize{"Font", "FormulaFont_FontSize", 9, kMinFontSize,
                                              kMaxFontSize};
-inline constexpr IntSetting kFormulaValueColor{"Font", "FormulaFont_ValueColor", kClWindowText};
-inline constexpr IntSetting kFormulaFunctionColor{"Font", "FormulaFont_FunctionColor", kClBlue};
-inline constexpr IntSetting kFormulaCalcColor{"Font", "FormulaFont_CalcColor", kClRed};
+inline constexpr IntSetting kFormulaValueColor{"Font", "FormulaFont_ValueColor", clWindowText};
+inline constexpr IntSetting kFormulaFunctionColor{"Font", "FormulaFont_FunctionColor", clBlue};
+inline constexpr IntSetting kFormulaCalcColor{"Font", "FormulaFont_CalcColor", clRed};
 inline constexpr IntSetting kFormulaValueStyle{"Font", "FormulaFont_ValueStyle", 0};
 inline constexpr IntSetting kFormulaFunctionStyle{"Font", "FormulaFont_FunctionStyle", 0};
 inline constexpr IntSetting kFormulaCalcStyle{"Font", "FormulaFont_CalcStyle", 1};
@@ -151,7 +146,7 @@ inline constexpr IntSetting kFontCharsets[] = {
     {"Font", "BtnFont_FontCharset", 1},
     {"Font", "FormulaFont_FontCharset", 1},
 };
-inline constexpr IntSetting kFormulaFontColor{"Font", "FormulaFont_FontColor", kClWindowText};
+inline constexpr IntSetting kFormulaFontColor{"Font", "FormulaFont_FontColor", clWindowText};
 // Font style bits.
 inline constexpr int kFontBold = 1, kFontItalic = 2;
 

@@ -1,6 +1,5 @@
-// The options dialog's rules without a window: the style and its older flags,
-// opacity percentages, captions without accelerators, hot keys, font style bits,
-// colour texts and skin file names.
+// The options dialog's rules without a window: opacity percentages, captions without accelerators,
+// hot keys, font style bits, colour texts and skin file names.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,63 +7,10 @@
 #include <fstream>
 
 #include "Colors.h"
-#include "IniStore.h"
 #include "OptionCore.h"
 
 using namespace kobarin;
 namespace fs = std::filesystem;
-
-namespace {
-
-// A store that lives in memory only (its file is never written here).
-IniStore MemoryStore(std::initializer_list<std::pair<const char*, int>> option) {
-  IniStore s("/nonexistent-kobarin-test/kobarin.ini");
-  for (const auto& [key, value] : option) s.WriteInteger("Option", key, value);
-  return s;
-}
-
-}  // namespace
-
-TEST(OptionCore, StyleComesFromTheOlderFlagsOnlyWhenNotSet) {
-  const struct {
-    std::initializer_list<std::pair<const char*, int>> stored;
-    int style;
-    bool derived;
-  } cases[] = {
-      {{}, 2, true},
-      // "ViewBtn" is on when absent and comes after "Precision15".
-      {{{"Precision15", 1}}, 2, true},
-      {{{"Precision15", 1}, {"ViewBtn", 0}}, 1, true},
-      {{{"Precision9", 1}, {"ViewBtn", 0}}, 0, true},
-      {{{"ViewBtn", 1}, {"ViewBtnF", 1}}, 3, true},
-      {{{"Precision9", 1}, {"Skin", 1}}, 4, true},
-      {{{"ViewBtn", 0}}, 2, true},
-      {{{"DentakuStyle", -1}, {"ViewBtnF", 1}}, 3, true},
-      {{{"DentakuStyle", 9}, {"ViewBtnF", 1}}, 3, true},
-      {{{"DentakuStyle", 0}, {"Skin", 1}}, 0, false},
-      {{{"DentakuStyle", 4}}, 4, false},
-  };
-  for (const auto& c : cases) {
-    IniStore s = MemoryStore(c.stored);
-    bool derived = false;
-    EXPECT_EQ(ReadDentakuStyle(s, &derived), c.style);
-    EXPECT_EQ(derived, c.derived);
-    EXPECT_EQ(s.ReadInteger("Option", "DentakuStyle", -1), c.style);
-  }
-}
-
-TEST(OptionCore, WrittenStyleSetsExactlyItsOwnFlag) {
-  const char* flags[] = {"Precision9", "Precision15", "ViewBtn", "ViewBtnF", "Skin"};
-  for (int style = 0; style <= 4; ++style) {
-    IniStore s = MemoryStore({{"Precision9", 1}, {"ViewBtn", 1}, {"Skin", 1}});
-    WriteDentakuStyle(s, style);
-    for (int k = 0; k < 5; ++k)
-      EXPECT_EQ(s.ReadBool("Option", flags[k], !(k == style)), k == style);
-    // An older program reading only the flags sees the same style.
-    s.WriteInteger("Option", "DentakuStyle", -1);
-    EXPECT_EQ(ReadDentakuStyle(s), style);
-  }
-}
 
 TEST(OptionCore, OpacityRoundsHalvesToEven) {
   const struct {

@@ -86,13 +86,6 @@ class OptionFormTest : public QObject {
     ctx_.calc = calc_.get();
     ctx_.store = store_.get();
     ctx_.owner = owner_.get();
-    ctx_.readWindowPosition = [this](QWidget* w, const QString& ident) {
-      calls_ << "read " + ident;
-      w->resize(10, 10);  // a stored size the dialog must not take
-    };
-    ctx_.writeWindowPosition = [this](QWidget*, const QString& ident) {
-      calls_ << "write " + ident;
-    };
     TOptionHost host;
     host.ctx = &ctx_;
     host.numLockState = [this] { return numLockState_; };
@@ -155,7 +148,10 @@ class OptionFormTest : public QObject {
     auto f = Open(
         "[Option]\nAlphaBlendValue=192\nRoundF=0\nDentakuDisplayColor=255\nBringShortCut=49227\n"
         "SmallValue=1\n[Font]\nFont_FontName=NoSuchFontAnywhere\nFont_FontStyle=3\n"
-        "Font_FontColor=$00804020\nFormulaFont_ValueStyle=2\n");
+        "Font_FontColor=$00804020\nFormulaFont_ValueStyle=2\n"
+        // A stored size the dialog must not take.
+        "[Position]\nOptionFormLeft=33\nOptionFormTop=44\nOptionFormWidth=10\n"
+        "OptionFormHeight=10\n");
     QCOMPARE(f->AlphaBlendValueLabeledEdit->value(), 75);
     QCOMPARE(f->TaxRatesLabeledEdit->text(), QString("0.1"));
     QCOMPARE(f->AngleUnitRadioGroup->ItemIndex(), 3);
@@ -179,7 +175,7 @@ class OptionFormTest : public QObject {
     QVERIFY(f->CopyFormatRadioCustomizeButton->isChecked());
     QCOMPARE(f->VCLStyleListBox->currentItem()->text(), QString("Windows"));
     // Placed where it was, at its own size.
-    QCOMPARE(calls_, QStringList{"read OptionForm"});
+    QCOMPARE(f->pos(), QPoint(33, 44));
     QVERIFY(f->width() > 10 && f->height() > 10);
   }
 
@@ -206,7 +202,7 @@ class OptionFormTest : public QObject {
     QCOMPARE(disk.ReadInteger("Option", "DentakuStyle", -1), 2);
     QCOMPARE(disk.ReadInteger("Option", "AngleUnit", -1), 1);
     QCOMPARE(calc_->AngleUnit, TAngleUnit::Deg);
-    QCOMPARE(calls_.last(), QString("write OptionForm"));
+    QVERIFY(store_->ValueExists("Position", "OptionFormWidth"));
     QCOMPARE(f->RestartAnswer(), 0);
   }
 
@@ -403,9 +399,9 @@ class OptionFormTest : public QObject {
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QVERIFY(f->asked.isEmpty() && f->errors.isEmpty());
     QCOMPARE(f->RestartAnswer(), 7);
-    QCOMPARE(calls_, (QStringList{"removeAutostart", "setSnap 1", "historyShowStep",
-                                  "refreshInvHyp", "destroyHotKey", "createHotKey",
-                                  "write OptionForm", "layout", "layout"}));
+    QCOMPARE(calls_,
+             (QStringList{"removeAutostart", "setSnap 1", "historyShowStep", "refreshInvHyp",
+                          "destroyHotKey", "createHotKey", "layout", "layout"}));
     IniStore disk = OnDisk();
     const struct {
       const char* section;
