@@ -15,22 +15,16 @@
 
 #include "CalcLogTemplate.h"
 #include "IniStore.h"
+#include "QtText.h"
 #include "Settings.h"
 
 namespace kobarin {
 
 namespace {
 
-QString Q(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
-std::string S(const QString& s) {
-  return s.toUtf8().toStdString();
-}
-
 // Tabs would be invisible in a one-line sample; show them as wide gaps.
 QString SampleText(const std::string& text) {
-  return Q(text).replace(QLatin1Char('\t'), QStringLiteral("    "));
+  return ToQString(text).replace(QLatin1Char('\t'), QStringLiteral("    "));
 }
 
 QComboBox* TemplateBox(const auto& presets) {
@@ -140,10 +134,10 @@ void TCalcLogOptionForm::FormCreate() {
     SignCheckBox->setChecked(settings::Read(*ri, settings::kViewSign));
     EnzaCheckBox->setChecked(settings::Read(*ri, settings::kViewEnza));
     // The dialog offers the default in the interface language.
-    FormatComboBox->setEditText(Q(settings::Read(*ri, settings::kCalcLogCopyFormat,
-                                                 S(CalcLogText(kDefaultCalcLogCopyFormat)))));
-    FormatFComboBox->setEditText(Q(settings::Read(*ri, settings::kCalcLogFCopyFormat,
-                                                  S(CalcLogText(kDefaultCalcLogFCopyFormat)))));
+    FormatComboBox->setEditText(ToQString(settings::Read(
+        *ri, settings::kCalcLogCopyFormat, ToStdString(CalcLogText(kDefaultCalcLogCopyFormat)))));
+    FormatFComboBox->setEditText(ToQString(settings::Read(
+        *ri, settings::kCalcLogFCopyFormat, ToStdString(CalcLogText(kDefaultCalcLogFCopyFormat)))));
   } else {
     for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
       c->setChecked(true);
@@ -156,11 +150,11 @@ void TCalcLogOptionForm::FormCreate() {
 }
 
 void TCalcLogOptionForm::FormatComboBoxChange() {
-  SumplePanel->setText(SampleText(CalcLogSample(S(FormatComboBox->currentText()))));
+  SumplePanel->setText(SampleText(CalcLogSample(ToStdString(FormatComboBox->currentText()))));
 }
 
 void TCalcLogOptionForm::FormatFComboBoxChange() {
-  SumpleFPanel->setText(SampleText(CalcLogFSample(S(FormatFComboBox->currentText()))));
+  SumpleFPanel->setText(SampleText(CalcLogFSample(ToStdString(FormatFComboBox->currentText()))));
 }
 
 void TCalcLogOptionForm::OKButtonClick() {
@@ -170,8 +164,9 @@ void TCalcLogOptionForm::OKButtonClick() {
     settings::Write(*ri, settings::kViewHienza, HienzaCheckBox->isChecked());
     settings::Write(*ri, settings::kViewSign, SignCheckBox->isChecked());
     settings::Write(*ri, settings::kViewEnza, EnzaCheckBox->isChecked());
-    settings::Write(*ri, settings::kCalcLogCopyFormat, S(FormatComboBox->currentText()));
-    settings::Write(*ri, settings::kCalcLogFCopyFormat, S(FormatFComboBox->currentText()));
+    settings::Write(*ri, settings::kCalcLogCopyFormat, ToStdString(FormatComboBox->currentText()));
+    settings::Write(*ri, settings::kCalcLogFCopyFormat,
+                    ToStdString(FormatFComboBox->currentText()));
     if (!ri->Save()) {
       // The values are in force for this run; only the file could not be written.
       QMessageBox::warning(this, tr("Kobarin電卓"),

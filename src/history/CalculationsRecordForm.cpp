@@ -18,16 +18,13 @@
 #include "CalcLogOptionForm.h"
 #include "CalcLogTemplate.h"
 #include "IniStore.h"
+#include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
 namespace kobarin {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 constexpr std::string_view kPositionName = "RecordForm";
 // Room the table leaves around a cell's text.
@@ -79,7 +76,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= list_->Count()) return {};
   const bool common = list_->ColumnCount() == 5;
   if (role == Qt::DisplayRole) {
-    QString text = Q(list_->ColumnText(index.row(), index.column()));
+    QString text = ToQString(list_->ColumnText(index.row(), index.column()));
     // An expression keeps one token per line; the cell shows it on one line.
     if (!common && index.column() == 0) text.remove(QStringLiteral("\r\n"));
     return text;
@@ -461,11 +458,11 @@ void TCalculationsRecordForm::ShowStatisticTexts() {
   for (int i = 0; i < 6; ++i) {
     QLabel* panel = ValuePanels[i];
     const QFontMetrics fm = panel->fontMetrics();
-    const auto measure = [&fm](const std::string& t) { return fm.horizontalAdvance(Q(t)); };
+    const auto measure = [&fm](const std::string& t) { return fm.horizontalAdvance(ToQString(t)); };
     const int width = panel->contentsRect().width() - 2 - panel->margin() * 2;
     const std::string text =
         store_.StatisticFitText(static_cast<StatItem>(i + 1), measure, width, "******");
-    panel->setText(Q(text));
+    panel->setText(ToQString(text));
     const bool number = text != "NAN";
     CopySpeedButtons[i]->setEnabled(number);
     InputSpeedButtons[i]->setEnabled(number);
@@ -534,7 +531,7 @@ void TCalculationsRecordForm::mnuSelectAllClick() {
 // --- copying ------------------------------------------------------------------------
 
 void TCalculationsRecordForm::SetClipboard(const std::string& text) {
-  QApplication::clipboard()->setText(Q(text));
+  QApplication::clipboard()->setText(ToQString(text));
 }
 
 void TCalculationsRecordForm::EditCopyExecute() {

@@ -1,5 +1,4 @@
-// What the options dialog's source files share: the settings' strings in Qt's
-// terms and back, and the plain controls its pages are made of.
+// What the options dialog's source files share: the plain controls its pages are made of.
 #pragma once
 
 #include <QCheckBox>
@@ -7,15 +6,9 @@
 #include <QString>
 #include <string>
 
-namespace kobarin {
+#include "QtText.h"
 
-// The settings and the engine keep UTF-8.
-inline QString ToQString(const std::string& s) {
-  return QString::fromStdString(s);
-}
-inline std::string ToStdString(const QString& s) {
-  return s.toStdString();
-}
+namespace kobarin {
 
 inline QSpinBox* MakeSpinBox(int min, int max, int width) {
   auto* s = new QSpinBox;

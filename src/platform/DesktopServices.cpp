@@ -23,6 +23,7 @@
 #include "Paths.h"
 #include "Settings.h"
 #include "SingleInstance.h"
+#include "UnixSocket.h"
 
 namespace kobarin {
 
@@ -56,20 +57,6 @@ std::string EscapeDesktopString(const std::string& s) {
   // Leading blanks would be trimmed away by readers.
   if (!out.empty() && out.front() == ' ') out.replace(0, 1, "\\s");
   return out;
-}
-
-bool MakeAddress(const std::string& path, sockaddr_un& addr) {
-  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-bool PeerIsMe(int fd) {
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
 using Clock = std::chrono::steady_clock;
@@ -110,7 +97,7 @@ bool WaitReady(int listenFd, int timeoutMs) {
     if (r <= 0) return false;
     int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    bool ok = PeerIsMe(fd) && ReadsReady(fd, deadline);
+    bool ok = PeerIsSameUser(fd) && ReadsReady(fd, deadline);
     close(fd);
     if (ok) return true;
   }
@@ -194,7 +181,7 @@ bool StartAndWaitReady(const std::string& exe, const std::vector<std::string>& a
   std::string path = instance.substr(0, instance.rfind('/')) + "/ready-" +
                      std::to_string(getpid()) + "-" + std::to_string(++serial);
   sockaddr_un addr;
-  if (!MakeAddress(path, addr)) return false;
+  if (!MakeSocketAddress(path, addr)) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   unlink(path.c_str());  // left by an earlier process of the same id
@@ -225,10 +212,10 @@ void ReportReadyToParent() {
   // Gone at once, so that a restart this instance makes later is not mistaken for this one.
   qunsetenv(kReadyVariable);
   sockaddr_un addr;
-  if (!MakeAddress(path, addr)) return;
+  if (!MakeSocketAddress(path, addr)) return;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && PeerIsMe(fd))
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && PeerIsSameUser(fd))
     send(fd, kReady, sizeof kReady - 1, MSG_NOSIGNAL);
   close(fd);
 }

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <thread>
 
+#include "UnixSocket.h"
+
 namespace kobarin {
 
 namespace {
@@ -40,20 +42,6 @@ bool PrivateDir(const std::string& dir) {
   if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
   if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0) return false;
   return true;
-}
-
-bool MakeAddress(const std::string& path, sockaddr_un& addr) {
-  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-bool PeerIsMe(int fd) {
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
 std::string LockPath(const std::string& socketPath) {
@@ -102,12 +90,12 @@ std::string InstanceSocketPath() {
 
 bool RaiseRunningInstance(const std::string& path) {
   sockaddr_un addr;
-  if (!MakeAddress(path, addr)) return false;
+  if (!MakeSocketAddress(path, addr)) return false;
   const int fd = ConnectTo(path, addr);
   if (fd < 0) return false;
   static constexpr char request[] = "raise\n";
-  bool ok = PeerIsMe(fd) && send(fd, request, sizeof request - 1, MSG_NOSIGNAL) ==
-                                static_cast<ssize_t>(sizeof request - 1);
+  bool ok = PeerIsSameUser(fd) && send(fd, request, sizeof request - 1, MSG_NOSIGNAL) ==
+                                      static_cast<ssize_t>(sizeof request - 1);
   if (ok) {
     // The instance answers once its window is up; one that closes without answering is
     // going away, and this start takes its place.
@@ -130,7 +118,7 @@ TInstanceServer::~TInstanceServer() {
 bool TInstanceServer::Claim(const std::string& path) {
   if (Claimed()) return true;
   sockaddr_un addr;
-  if (!MakeAddress(path, addr)) return false;
+  if (!MakeSocketAddress(path, addr)) return false;
   // The lock, not the socket file, decides: it dies with its process, so two starts at the
   // same moment cannot both take a name left behind.
   const int lock = open(LockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -186,7 +174,7 @@ void TInstanceServer::AcceptAll() {
       }
       return;
     }
-    if (!PeerIsMe(fd)) {
+    if (!PeerIsSameUser(fd)) {
       close(fd);
       continue;
     }

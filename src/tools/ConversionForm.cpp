@@ -23,6 +23,7 @@
 #include "DentakuDisplay.h"
 #include "Faults.h"
 #include "IniStore.h"
+#include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
@@ -46,10 +47,6 @@ class TTypedLengthValidator : public QValidator {
   int length_;
 };
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 // The arithmetic names families and units in Japanese; the window shows them in the
 // interface language and keeps the Japanese name as the item's data.
 QString Shown(const std::string& name) {
@@ -58,7 +55,7 @@ QString Shown(const std::string& name) {
 
 int RowOf(const QListWidget* list, const std::string& name) {
   for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->data(Qt::UserRole).toString() == Q(name)) return i;
+    if (list->item(i)->data(Qt::UserRole).toString() == ToQString(name)) return i;
   return -1;
 }
 
@@ -110,7 +107,8 @@ TConversionForm::TConversionForm(const TToolContext& ctx)
   auto* top = new QVBoxLayout(this);
   top->addWidget(pages_);
 
-  for (const std::string& name : ConvFamilyNames()) families_->addItem(Shown(name), Q(name));
+  for (const std::string& name : ConvFamilyNames())
+    families_->addItem(Shown(name), ToQString(name));
 
   RestoreSettings();
 
@@ -288,8 +286,8 @@ void TConversionForm::RestoreSettings() {
   if (ctx_.store) {
     const std::string t1 = settings::Read(*ctx_.store, settings::kConvCoefficient1);
     const std::string t2 = settings::Read(*ctx_.store, settings::kConvCoefficient2);
-    boxes_[0]->setText(Q(t1));
-    boxes_[1]->setText(Q(t2));
+    boxes_[0]->setText(ToQString(t1));
+    boxes_[1]->setText(ToQString(t2));
     if (!t1.empty() || !t2.empty()) CoefficientMemoChange();
   }
   const int page = readInt(settings::kConvPage, settings::kConvPage.def);
@@ -330,7 +328,7 @@ void TConversionForm::ConvFamiliesComboBoxSelect() {
     for (const auto& [shown, name] : ShownUnits(*family)) {
       for (QListWidget* list : {fromList_, toList_}) {
         auto* item = new QListWidgetItem(shown, list);
-        item->setData(Qt::UserRole, Q(name));
+        item->setData(Qt::UserRole, ToQString(name));
       }
     }
     const std::string unit = ConvDefaultUnit(*family);
@@ -346,7 +344,7 @@ void TConversionForm::ConvValueChange() {
                                           value_->text().toStdString(), Locale());
   if (!r) return;
   val_ = r->value;
-  result_->setText(Q(r->number) + QLatin1Char(' ') + toList_->currentItem()->text());
+  result_->setText(ToQString(r->number) + QLatin1Char(' ') + toList_->currentItem()->text());
   if (r->beeped && ctx_.beep) ctx_.beep();
 }
 
@@ -415,7 +413,7 @@ void TConversionForm::ShowCoefficientPage() {
   const std::string* texts[4] = {&converter_.coefficientText1, &converter_.coefficientText2,
                                  &converter_.convertText1, &converter_.convertText2};
   for (int i = 0; i < 4; ++i) {
-    const QString t = Q(*texts[i]);
+    const QString t = ToQString(*texts[i]);
     // Rewriting an unchanged box would move the caret of the box being typed in.
     if (boxes_[i]->text() != t) boxes_[i]->setText(t);
   }
@@ -424,7 +422,8 @@ void TConversionForm::ShowCoefficientPage() {
 }
 
 void TConversionForm::ShowCoefficientLabel() {
-  coefficientLabel_->setText(Shown(kCoefficientLabelPrefix) + Q(converter_.CoefficientText()));
+  coefficientLabel_->setText(Shown(kCoefficientLabelPrefix) +
+                             ToQString(converter_.CoefficientText()));
 }
 
 void TConversionForm::SpeedButtonCopyClick(int tag) {

@@ -25,6 +25,7 @@
 #include "CopyFormatDTForm.h"
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
@@ -40,10 +41,6 @@ std::chrono::year_month_day ToYmd(QDate d) {
 QDate ToQDate(std::chrono::year_month_day d) {
   return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
                static_cast<int>(static_cast<unsigned>(d.day())));
-}
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
 }
 
 QLabel* ResultPanel(const QString& name, Qt::Alignment align) {
@@ -190,7 +187,8 @@ QWidget* TDateTimeCalcForm::BuildDateRow(DateRow& row, const QString& suffix,
 
   row.eraCombo = new QComboBox;
   row.eraCombo->setObjectName(QStringLiteral("WarekiComboBox%1").arg(suffix));
-  for (const std::string& name : NengoComboItems(nengoList_)) row.eraCombo->addItem(Q(name));
+  for (const std::string& name : NengoComboItems(nengoList_))
+    row.eraCombo->addItem(ToQString(name));
   row.eraYear = new TNumberEdit(INT32_MIN, eraYearMax, 4);
   row.eraYear->setObjectName(QStringLiteral("EditWareki%1").arg(suffix));
   row.eraYear->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 30);
@@ -375,7 +373,8 @@ QWidget* TDateTimeCalcForm::BuildTTPage() {
   auto* v = new QVBoxLayout(page);
   const QString units[4] = {tr("日"), tr("時間"), tr("分"), tr("秒")};
   static const char* const kinds[4] = {"date", "hour", "minute", "second"};
-  const QString groupSep = ctx_.calc ? Q(ctx_.calc->Locale().thousandSep) : QStringLiteral(",");
+  const QString groupSep =
+      ctx_.calc ? ToQString(ctx_.calc->Locale().thousandSep) : QStringLiteral(",");
   const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("-2,147,483,648")) + 30;
   auto* rows = new QGridLayout;
   for (int r = 0; r < 2; ++r) {
@@ -447,7 +446,7 @@ NumberLocale TDateTimeCalcForm::NumLocale() const {
 TTextFit TDateTimeCalcForm::FitFor(const QLabel* panel) const {
   TTextFit fit;
   const QFontMetrics fm(panel->font());
-  fit.textWidth = [fm](const std::string& s) { return fm.horizontalAdvance(Q(s)); };
+  fit.textWidth = [fm](const std::string& s) { return fm.horizontalAdvance(ToQString(s)); };
   fit.panelWidth = panel->width();
   return fit;
 }
@@ -468,8 +467,8 @@ void TDateTimeCalcForm::SyncEra(DateRow& row) {
 }
 
 void TDateTimeCalcForm::UpdateEraLabel(DateRow& row) {
-  row.eraLabel->setText(
-      Q(EssentiallyLabelText(nengoList_, row.eraCombo->currentIndex(), ToYmd(row.date->date()))));
+  row.eraLabel->setText(ToQString(
+      EssentiallyLabelText(nengoList_, row.eraCombo->currentIndex(), ToYmd(row.date->date()))));
 }
 
 void TDateTimeCalcForm::DTChange(TNumberEdit* sender) {
@@ -492,7 +491,7 @@ void TDateTimeCalcForm::CalcDT() {
   const std::string format =
       ctx_.store ? settings::Read(*ctx_.store, settings::kDateTimeFormat, def) : def;
   const TDTResult r = kobarin::CalcDT(in, format, nengoList_, fs_, texts_);
-  resultDT_->setText(Q(r.text));
+  resultDT_->setText(ToQString(r.text));
   if (!r.failed || quietRecompute_) return;
   FailSound();
   QWidget* focus = QApplication::focusWidget();
@@ -528,7 +527,7 @@ void TDateTimeCalcForm::CalcTT() {
 }
 
 void TDateTimeCalcForm::ShowPanelResult(ResultGrid& grid, const TPanelResult& r) {
-  for (int i = 0; i < 5; ++i) grid.panels[i]->setText(Q(r.panels[i]));
+  for (int i = 0; i < 5; ++i) grid.panels[i]->setText(ToQString(r.panels[i]));
   if (r.failed && !quietRecompute_) FailSound();
 }
 
@@ -538,9 +537,9 @@ void TDateTimeCalcForm::WarekiChange(DateRow& row, bool firstPage) {
   if (e.kind == TWarekiEntry::Kind::None) return;
   if (e.kind == TWarekiEntry::Kind::Failed) {
     if (firstPage) {
-      resultDT_->setText(Q(texts_.failText));
+      resultDT_->setText(ToQString(texts_.failText));
     } else {
-      resultDD_.panels[0]->setText(Q(texts_.failText));
+      resultDD_.panels[0]->setText(ToQString(texts_.failText));
       for (int i = 1; i < 5; ++i) resultDD_.panels[i]->clear();
     }
     FailSound();

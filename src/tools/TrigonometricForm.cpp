@@ -20,6 +20,7 @@
 
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
@@ -33,10 +34,6 @@ constexpr int kPictureSide = 150;  // at 100 percent
 // Labels and side names of the arithmetic, in the interface language.
 QString Shown(const char* text) {
   return QCoreApplication::translate("TrigonometricCalc", text);
-}
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
 }
 
 // Limits what the user types, as a maximum length would, while texts the window
@@ -242,7 +239,7 @@ QToolButton* TTrigonometricForm::MakeFetchButton(const QString& name, QLineEdit*
   button->setToolTip(tr("電卓の値を取り込む"));
   connect(button, &QToolButton::clicked, this, [this, field] {
     if (!ctx_.calc) return;
-    field->setText(Q(TriangleFieldText(ctx_.calc->ValueExt(), ctx_.calc->Locale())));
+    field->setText(ToQString(TriangleFieldText(ctx_.calc->ValueExt(), ctx_.calc->Locale())));
   });
   return button;
 }
@@ -419,11 +416,11 @@ void TTrigonometricForm::AngleValueChange() {
 void TTrigonometricForm::ShowPage(const TTrianglePage& page, std::array<TResultRow, 4>& rows) {
   for (int i = 0; i < 3; ++i) {
     rows[i].label->setText(Shown(page.rows[i].label.c_str()));
-    rows[i].panel->setText(Q(page.rows[i].value));
+    rows[i].panel->setText(ToQString(page.rows[i].value));
     rows[i].copy->setEnabled(page.rows[i].Enabled());
     rows[i].input->setEnabled(page.rows[i].Enabled());
   }
-  rows[3].panel->setText(Q(page.area));
+  rows[3].panel->setText(ToQString(page.area));
   rows[3].copy->setEnabled(page.AreaEnabled());
   rows[3].input->setEnabled(page.AreaEnabled());
   if (page.beeped && ctx_.beep) ctx_.beep();
