@@ -14,7 +14,9 @@
 
 #include "Colors.h"
 #include "DentakuDisplay.h"
+#include "HelpTopics.h"
 #include "IniStore.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 
@@ -198,7 +200,7 @@ TKeyListForm::TKeyListForm(const TKeyWindowHost& host)
   setObjectName(QStringLiteral("KeyListForm"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("キー一覧"));
-  setProperty("helpContext", 10003);
+  setProperty("helpContext", kHelpKeyList);
   if (host_.ctx) setFont(ScaledFont(*host_.ctx, font()));
 
   const TDentakuDisplay* calc = host_.ctx ? host_.ctx->calc : nullptr;
@@ -268,11 +270,7 @@ void TKeyListForm::BuildPanel() {
 }
 
 TKeyListForm* TKeyListForm::Open(const TKeyWindowHost& host) {
-  if (!gKeyListForm) gKeyListForm = new TKeyListForm(host);
-  gKeyListForm->show();
-  gKeyListForm->raise();
-  gKeyListForm->activateWindow();
-  return gKeyListForm;
+  return ShowOnce(gKeyListForm, [&] { return new TKeyListForm(host); });
 }
 
 TKeyListForm* TKeyListForm::Instance() {

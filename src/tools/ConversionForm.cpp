@@ -23,6 +23,7 @@
 #include "DentakuDisplay.h"
 #include "Faults.h"
 #include "IniStore.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 namespace {
@@ -78,11 +79,7 @@ std::vector<std::pair<QString, std::string>> ShownUnits(const TConvFamily& famil
 }  // namespace
 
 TConversionForm* TConversionForm::ShowWindow(const TToolContext& ctx) {
-  if (!gInstance) gInstance = new TConversionForm(ctx);
-  gInstance->show();
-  gInstance->raise();
-  gInstance->activateWindow();
-  return gInstance;
+  return ShowOnce(gInstance, [&] { return new TConversionForm(ctx); });
 }
 
 TConversionForm* TConversionForm::Instance() {

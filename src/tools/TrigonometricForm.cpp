@@ -20,6 +20,7 @@
 
 #include "DentakuDisplay.h"
 #include "IniStore.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 namespace {
@@ -164,11 +165,7 @@ void TTrianglePaintBox::mouseDoubleClickEvent(QMouseEvent*) {
 // Window
 
 TTrigonometricForm* TTrigonometricForm::ShowWindow(const TToolContext& ctx) {
-  if (!gInstance) gInstance = new TTrigonometricForm(ctx);
-  gInstance->show();
-  gInstance->raise();
-  gInstance->activateWindow();
-  return gInstance;
+  return ShowOnce(gInstance, [&] { return new TTrigonometricForm(ctx); });
 }
 
 TTrigonometricForm* TTrigonometricForm::Instance() {
