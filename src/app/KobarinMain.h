@@ -86,7 +86,8 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   // Brings the window to the front (a second start asked for it).
   void RaiseFromOutside();
 
-  // Global hot keys 456 (activate) and 457 (send the value to another program).
+  // The global hot keys: one brings this window up (or puts it away), the other types the
+  // value into the program in front.
   void CreateHotKey();
   void DestroyHotKey();
   // Moves `src` against `dst` when snapping is on and `dst` is shown.
@@ -150,6 +151,8 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void ApplyEngineSettings();
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
+  // The tool windows, the date window and the key list close with this window.
+  void CloseSecondaryWindows();
   void OpenDateTime();
   void OpenHex();
   THexFormHost HexHost();

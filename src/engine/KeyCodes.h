@@ -25,6 +25,14 @@ inline constexpr DKCode Clear = 1, ClearEntry = 2, CEC = 3, Equal = 4, Add = 5, 
                         Minimize = 193, Start = 194, FirstRec = 222, LastRec = 223, Pred = 224,
                         Succ = 225, Left = 226, Right = 227, SelLeft = 228, SelRight = 229,
                         Home = 230, End = 231, Dat = 240, Original = 241, FE = 242;
+inline constexpr DKCode Digit1 = 17, Digit2 = 18, Digit3 = 19, Digit4 = 20, Digit5 = 21,
+                        Digit6 = 22, Digit7 = 23, Digit8 = 24;
+// The function keys, by the names of format 0 ("10Power" is TenPower, "2Pi" TwoPi).
+inline constexpr DKCode Sqrt = 64, Sin = 65, Cos = 66, Tan = 67, ArcSin = 68, ArcCos = 69,
+                        ArcTan = 70, Sinh = 71, Cosh = 72, Tanh = 73, ArcSinh = 74, ArcCosh = 75,
+                        ArcTanh = 76, Ln = 77, Log = 78, Int = 80, Frac = 81, Exp = 82,
+                        TenPower = 83, Pi = 84, TwoPi = 85, Fact = 86, Sqr = 87, Reciprocal = 88,
+                        DegToDMS = 91, DMSToDeg = 92;
 }  // namespace dk
 
 // The localizable texts of the keys. Japanese is the source; a translation

@@ -14,9 +14,11 @@
 
 #include "Colors.h"
 #include "DentakuDisplay.h"
+#include "HelpTopics.h"
 #include "IniStore.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 
@@ -202,7 +204,7 @@ TKeyListForm::TKeyListForm(const TKeyWindowHost& host)
   setObjectName(QStringLiteral("KeyListForm"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("キー一覧"));
-  setProperty("helpContext", 10003);
+  setProperty("helpContext", kHelpKeyList);
   if (host_.ctx) setFont(ScaledFont(*host_.ctx, font()));
 
   const TDentakuDisplay* calc = host_.ctx ? host_.ctx->calc : nullptr;
@@ -272,11 +274,7 @@ void TKeyListForm::BuildPanel() {
 }
 
 TKeyListForm* TKeyListForm::Open(const TKeyWindowHost& host) {
-  if (!gKeyListForm) gKeyListForm = new TKeyListForm(host);
-  gKeyListForm->show();
-  gKeyListForm->raise();
-  gKeyListForm->activateWindow();
-  return gKeyListForm;
+  return ShowOnce(gKeyListForm, [&] { return new TKeyListForm(host); });
 }
 
 TKeyListForm* TKeyListForm::Instance() {

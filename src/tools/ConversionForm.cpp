@@ -26,6 +26,7 @@
 #include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 namespace {
@@ -77,11 +78,7 @@ std::vector<std::pair<QString, std::string>> ShownUnits(const TConvFamily& famil
 }  // namespace
 
 TConversionForm* TConversionForm::ShowWindow(const TToolContext& ctx) {
-  if (!gInstance) gInstance = new TConversionForm(ctx);
-  gInstance->show();
-  gInstance->raise();
-  gInstance->activateWindow();
-  return gInstance;
+  return ShowOnce(gInstance, [&] { return new TConversionForm(ctx); });
 }
 
 TConversionForm* TConversionForm::Instance() {

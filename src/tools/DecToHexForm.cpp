@@ -23,6 +23,7 @@
 #include "Faults.h"
 #include "IniStore.h"
 #include "Settings.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 namespace {
@@ -119,12 +120,7 @@ TCalcHexForm* TCalcHexForm::Instance() {
 }
 
 TCalcHexForm* TCalcHexForm::Open(const TToolContext& ctx, const THexFormHost& host) {
-  TCalcHexForm* form = gCalcHexForm;
-  if (!form) form = new TCalcHexForm(ctx, host);
-  form->show();
-  form->raise();
-  form->activateWindow();
-  return form;
+  return ShowOnce(gCalcHexForm, [&] { return new TCalcHexForm(ctx, host); });
 }
 
 void TCalcHexForm::OpenIfWasOpen(const TToolContext& ctx, const THexFormHost& host) {

@@ -19,6 +19,7 @@
 #include "DentakuDisplay.h"
 #include "IniStore.h"
 #include "WindowPlacement.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 namespace {
@@ -78,11 +79,7 @@ TLoanForm* TLoanForm::Instance() {
 }
 
 TLoanForm* TLoanForm::Open(const TToolContext& ctx) {
-  if (!gInstance) gInstance = new TLoanForm(ctx);
-  gInstance->show();
-  gInstance->raise();
-  gInstance->activateWindow();
-  return gInstance;
+  return ShowOnce(gInstance, [&] { return new TLoanForm(ctx); });
 }
 
 TLoanForm::TLoanForm(const TToolContext& ctx)

@@ -23,6 +23,7 @@
 #include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
+#include "ShowOnce.h"
 
 namespace kobarin {
 namespace {
@@ -165,11 +166,7 @@ void TTrianglePaintBox::mouseDoubleClickEvent(QMouseEvent*) {
 // Window
 
 TTrigonometricForm* TTrigonometricForm::ShowWindow(const TToolContext& ctx) {
-  if (!gInstance) gInstance = new TTrigonometricForm(ctx);
-  gInstance->show();
-  gInstance->raise();
-  gInstance->activateWindow();
-  return gInstance;
+  return ShowOnce(gInstance, [&] { return new TTrigonometricForm(ctx); });
 }
 
 TTrigonometricForm* TTrigonometricForm::Instance() {

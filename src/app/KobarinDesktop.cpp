@@ -1,0 +1,197 @@
+// The main window's part in the desktop: global hot keys, keys sent to another program,
+// the tray, NumLock, opacity while inactive, the pointer hidden while typing, and the
+// program started anew.
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "Colors.h"
+#include "DentakuWidget.h"
+#include "DesktopServices.h"
+#include "KobarinMain.h"
+#include "KobarinMainInternal.h"
+#include "NumberPicture.h"
+#include "Paths.h"
+#include "SendKeys.h"
+#include "Skin.h"
+
+namespace kobarin {
+
+namespace {
+
+// The ids of the global hot keys.
+enum HotKeyId : int {
+  kBringHotKey = 456,    // brings the calculator to the front, or puts it away
+  kSendKeyHotKey = 457,  // types the value into the program in front
+};
+
+}  // namespace
+
+void TKobarinMainForm::CreateHotKey() {
+  hotKeys_->UnregisterAll();
+  if (auto sc = static_cast<ShortCut>(RI_->ReadInteger("Option", "BringShortCut", 0)))
+    hotKeys_->Register(kBringHotKey, sc);
+  if (auto sc = static_cast<ShortCut>(RI_->ReadInteger("Option", "SendKeyShortCut", 0)))
+    hotKeys_->Register(kSendKeyHotKey, sc);
+}
+
+void TKobarinMainForm::DestroyHotKey() {
+  if (hotKeys_) hotKeys_->UnregisterAll();
+}
+
+void TKobarinMainForm::HotKeyActivated(int id) {
+  if (id == kBringHotKey) {
+    if (QApplication::applicationState() == Qt::ApplicationActive && isVisible() &&
+        !isMinimized()) {
+      if (tray_ && tray_->isVisible())
+        hide();
+      else
+        showMinimized();
+    } else {
+      RaiseFromOutside();
+    }
+  } else if (id == kSendKeyHotKey) {
+    if (isActiveWindow()) return;  // typing into ourselves would only echo the value
+    QTimer::singleShot(500, this, &TKobarinMainForm::SendKeyToForeground);
+  }
+}
+
+void TKobarinMainForm::SendKeyToForeground() {
+  if (RI_->ReadBool("Option", "ViaClipoard", true)) {
+    Copy();
+    TapVirtualKey('V', scCtrl);
+    return;
+  }
+  std::string text;
+  if (RI_->ReadBool("Option", "CopyFormatVisible", true)) {
+    text = dentaku_->Caption();
+  } else {
+    std::string format = RI_->ReadString("Option", "CopyFormat", "");
+    text = format.empty() ? FloatToStr(dentaku_->ValueExt(), dentaku_->Locale())
+                          : FormatFloatPicture(format, dentaku_->ValueExt(), dentaku_->Locale());
+  }
+  for (const KeyStroke& k : SendKeyStrokes(text, jpLayout_)) TapVirtualKey(k.vk, 0, k.keypad);
+}
+
+void TKobarinMainForm::ApplicationActivated() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isWindow()) w->setWindowOpacity(1.0);
+  display_->ValuePanel()->setBackground(
+      ColorFromInt(RI_->ReadInteger("Option", "DentakuDisplayColor", clWindow), palette()));
+  if (SkinInUse()) skinView_->SetActive(true);
+  if (NumLockState != 2) {
+    NumLockState = NumLockIsOn() ? 1 : 0;
+    if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0) PressNumLock();
+  }
+  if (isVisible() && !toolAlone_) {
+    const bool top = RI_->ReadBool("Option", "AlwaysOnTop", false);
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != top) WindowSizeSet();
+  }
+  InvHypClick();
+}
+
+void TKobarinMainForm::ApplicationDeactivated() {
+  const bool alpha = RI_->ReadBool("Option", "AlphaBlend", false);
+  const double opacity =
+      alpha ? ReadRange(*RI_, "Option", "AlphaBlendValue", 128, 0, 255) / 255.0 : 1.0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isWindow() && w->isVisible()) w->setWindowOpacity(opacity);
+  if (RI_->ReadBool("Option", "NoTitleBar", false) && !alpha)
+    display_->ValuePanel()->setBackground(palette().color(QPalette::Button));
+  if (SkinInUse()) skinView_->SetActive(false);
+  RestoreNumLock();
+  TrimWorkingSet();
+}
+
+void TKobarinMainForm::RestoreNumLock() {
+  if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0 && NumLockIsOn())
+    PressNumLock();
+}
+
+void TKobarinMainForm::HidePointerAfterKey() {
+  if (pointerHidden_ || !RI_->ReadBool("Option", "NoMouseCursor", false)) return;
+  const QPoint p = mapFromGlobal(QCursor::pos());
+  const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  bool over = false;
+  if (SkinInUse()) {
+    const QRect r = skinView_->ValueLabelRect();
+    over = p.x() > r.left() && p.x() < r.right() && p.y() > r.top() && p.y() < r.bottom();
+  } else {
+    over = p.x() > 0 && p.x() < display_->width() && p.y() > -caption && p.y() < display_->height();
+  }
+  if (over) {
+    mPoint_ = QCursor::pos();
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+    pointerHidden_ = true;
+  }
+}
+
+void TKobarinMainForm::ShowPointer() {
+  if (!pointerHidden_) return;
+  pointerHidden_ = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void TKobarinMainForm::SetupTray() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  setWindowFlag(Qt::Tool, true);  // no taskbar button of its own
+  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  if (tray_->icon().isNull()) tray_->setIcon(QApplication::windowIcon());
+  tray_->setToolTip(AppTitle());
+  tray_->setContextMenu(ContextMenu());
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::Trigger) RaiseFromOutside();
+  });
+  tray_->show();
+}
+
+void TKobarinMainForm::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // Resident: a minimised calculator lives in the tray only.
+  if (e->type() == QEvent::WindowStateChange && tray_ && tray_->isVisible() && isMinimized())
+    QTimer::singleShot(0, this, [this] { hide(); });
+}
+
+bool TKobarinMainForm::StartsHiddenInTray() {
+  if (trayChecked_) return false;
+  const bool entry = AutostartExists(kEntryTitle);
+  if (entry) trayChecked_ = true;
+  return entry && tray_ && tray_->isVisible();
+}
+
+void TKobarinMainForm::StartInTray() {
+  move(RI_->ReadInteger("Position", "Left", x()), RI_->ReadInteger("Position", "Top", y()));
+  AfterShowOrHide();
+}
+
+void TKobarinMainForm::RestartApplication() {
+  try {
+    RI_->WriteBool("Option", "notDeterrenceDoubleAP", true);
+    RI_->UpdateFile();
+  } catch (const StoreWriteError&) {
+  }
+  quitting_ = true;
+  if (tray_) tray_->hide();
+  SaveOnClose();
+  std::vector<std::string> args;
+  for (const QString& a : args_) args.push_back(a.toStdString());
+  if (StartAndWaitReady(ExecutablePath(), args, 10000)) {
+    QApplication::quit();
+    return;
+  }
+  // This instance has saved and hidden itself; it carries on rather than vanish.
+  try {
+    RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
+    RI_->UpdateFile();
+  } catch (const StoreWriteError&) {
+  }
+  quitting_ = false;
+  if (tray_) tray_->show();
+  QMessageBox::critical(nullptr, AppTitle(), QStringLiteral("Failed to restart"));
+  show();
+}
+
+}  // namespace kobarin

@@ -1,0 +1,78 @@
+// The skin style of the main window: a picture of a calculator instead of the buttons.
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+#include "DentakuWidget.h"
+#include "IniStore.h"
+#include "KobarinButtons.h"
+#include "KobarinMain.h"
+#include "Paths.h"
+#include "Skin.h"
+#include "SkinSound.h"
+
+namespace kobarin {
+
+bool TKobarinMainForm::SkinInUse() const {
+  return style_ == 4 && skinView_ && skinView_->HasSkin() &&
+         RI_->ReadInteger("Option", "DentakuStyle", -1) == 4;
+}
+
+bool TKobarinMainForm::LoadSkinStyle() {
+  if (!skinView_) {
+    skinView_ = new TSkinView(this);
+    skinView_->setObjectName(QStringLiteral("SkinImage"));
+    skinView_->hide();
+    connect(skinView_, &TSkinView::keyClicked, this, [this](DKCode code) {
+      FeedKey(code);
+      if (code != dk::Close) PlaySound(code, true);
+    });
+    connect(skinView_, &TSkinView::pointerMoved, this, &TKobarinMainForm::ShowPointer);
+  }
+  const QString folder = QString::fromStdString(RI_->ReadString("Option", "SkinDirectory", ""));
+  // Sounds may also lie in "Skins/<SkinImage>" beside the program, a folder older skins used.
+  const QString soundFolder = QString::fromStdString(ExecutableDir()) + QStringLiteral("/Skins/") +
+                              QString::fromStdString(RI_->ReadString("Option", "SkinImage", ""));
+  TSkinData data;
+  if (folder.isEmpty() || !skinView_->BeginLoad(folder) ||
+      !LoadSkin(folder, data, nullptr, nullptr, soundFolder)) {
+    skinView_->Clear();
+    return false;
+  }
+  if (RI_->ReadInteger("Option", "DentakuStyle", -1) == 4) PlaySkinSound(data, dk::Start, true);
+  skinView_->SetSkin(std::move(data));
+  return true;
+}
+
+void TKobarinMainForm::LayoutSkin() {
+  display_->hide();
+  if (BaseBtnGridPanel) BaseBtnGridPanel->hide();
+  dentaku_->SetPrecision(skinView_->Precision());
+  skinView_->move(0, 0);
+  skinView_->show();
+  const QIcon icon = skinView_->Icon().isNull() ? QApplication::windowIcon() : skinView_->Icon();
+  setWindowIcon(icon);
+  if (tray_) tray_->setIcon(icon);
+  const bool noTitle = RI_->ReadBool("Option", "NoTitleBar", false);
+  Qt::WindowFlags flags = windowFlags();
+  Qt::WindowFlags wanted =
+      noTitle ? (flags | Qt::FramelessWindowHint) : (flags & ~Qt::FramelessWindowHint);
+  wanted.setFlag(Qt::WindowStaysOnTopHint, RI_->ReadBool("Option", "AlwaysOnTop", false));
+  if (wanted != flags) {
+    bool wasVisible = isVisible();
+    QPoint pos = this->pos();
+    setWindowFlags(wanted);
+    move(pos);
+    if (wasVisible) show();
+  }
+  setFixedSize(skinView_->size());
+  setMask(skinView_->Mask());
+  skinView_->SetActive(!isVisible() || isActiveWindow());
+  RefreshDisplay();
+  UpdateCaptionIndicator();
+}
+
+void TKobarinMainForm::PlaySound(DKCode code, bool async) {
+  if (SkinInUse()) PlaySkinSound(skinView_->Skin(), code, async);
+}
+
+}  // namespace kobarin
