@@ -73,12 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [s, k] : names) before.push_back(Readings(store, s, k));
     store.WriteString(section, key, value);
     // A file that could not be read whole is never written over.
-    bool refused = false;
-    try {
-      store.UpdateFile();
-    } catch (const StoreWriteError&) {
-      refused = true;
-    }
+    const bool refused = !store.UpdateFile();
     if (refused) {
       if (store.Problem().empty()) Fail("a store that was read whole could not be saved");
       if (ReadScratchFile(path) != file) Fail("a store that could not be read was written over");

@@ -32,9 +32,9 @@ enum HotKeyId : int {
 
 void TKobarinMainForm::CreateHotKey() {
   hotKeys_->UnregisterAll();
-  if (auto sc = static_cast<ShortCut>(RI_->ReadInteger("Option", "BringShortCut", 0)))
+  if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kBringShortCut)))
     hotKeys_->Register(kBringHotKey, sc);
-  if (auto sc = static_cast<ShortCut>(RI_->ReadInteger("Option", "SendKeyShortCut", 0)))
+  if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kSendKeyShortCut)))
     hotKeys_->Register(kSendKeyHotKey, sc);
 }
 
@@ -60,16 +60,16 @@ void TKobarinMainForm::HotKeyActivated(int id) {
 }
 
 void TKobarinMainForm::SendKeyToForeground() {
-  if (RI_->ReadBool("Option", "ViaClipoard", true)) {
+  if (settings::Read(*RI_, settings::kViaClipboard)) {
     Copy();
     TapVirtualKey('V', scCtrl);
     return;
   }
   std::string text;
-  if (RI_->ReadBool("Option", "CopyFormatVisible", true)) {
+  if (settings::Read(*RI_, settings::kCopyFormatVisibleForSend)) {
     text = dentaku_->Caption();
   } else {
-    std::string format = RI_->ReadString("Option", "CopyFormat", "");
+    std::string format = settings::Read(*RI_, settings::kCopyFormatForSend);
     text = format.empty() ? FloatToStr(dentaku_->ValueExt(), dentaku_->Locale())
                           : FormatFloatPicture(format, dentaku_->ValueExt(), dentaku_->Locale());
   }
@@ -80,26 +80,25 @@ void TKobarinMainForm::ApplicationActivated() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isWindow()) w->setWindowOpacity(1.0);
   display_->ValuePanel()->setBackground(
-      ColorFromInt(RI_->ReadInteger("Option", "DentakuDisplayColor", clWindow), palette()));
+      ColorFromInt(settings::Read(*RI_, settings::kDentakuDisplayColor), palette()));
   if (SkinInUse()) skinView_->SetActive(true);
   if (NumLockState != 2) {
     NumLockState = NumLockIsOn() ? 1 : 0;
-    if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0) PressNumLock();
+    if (settings::Read(*RI_, settings::kNumLockOn) && NumLockState == 0) PressNumLock();
   }
   if (isVisible() && !toolAlone_) {
-    const bool top = RI_->ReadBool("Option", "AlwaysOnTop", false);
+    const bool top = settings::Read(*RI_, settings::kAlwaysOnTop);
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != top) WindowSizeSet();
   }
   InvHypClick();
 }
 
 void TKobarinMainForm::ApplicationDeactivated() {
-  const bool alpha = RI_->ReadBool("Option", "AlphaBlend", false);
-  const double opacity =
-      alpha ? ReadRange(*RI_, "Option", "AlphaBlendValue", 128, 0, 255) / 255.0 : 1.0;
+  const bool alpha = settings::Read(*RI_, settings::kAlphaBlend);
+  const double opacity = alpha ? settings::Read(*RI_, settings::kAlphaBlendValue) / 255.0 : 1.0;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isWindow() && w->isVisible()) w->setWindowOpacity(opacity);
-  if (RI_->ReadBool("Option", "NoTitleBar", false) && !alpha)
+  if (settings::Read(*RI_, settings::kNoTitleBar) && !alpha)
     display_->ValuePanel()->setBackground(palette().color(QPalette::Button));
   if (SkinInUse()) skinView_->SetActive(false);
   RestoreNumLock();
@@ -107,12 +106,12 @@ void TKobarinMainForm::ApplicationDeactivated() {
 }
 
 void TKobarinMainForm::RestoreNumLock() {
-  if (RI_->ReadBool("Option", "NumLockOn", false) && NumLockState == 0 && NumLockIsOn())
+  if (settings::Read(*RI_, settings::kNumLockOn) && NumLockState == 0 && NumLockIsOn())
     PressNumLock();
 }
 
 void TKobarinMainForm::HidePointerAfterKey() {
-  if (pointerHidden_ || !RI_->ReadBool("Option", "NoMouseCursor", false)) return;
+  if (pointerHidden_ || !settings::Read(*RI_, settings::kNoMouseCursor)) return;
   const QPoint p = mapFromGlobal(QCursor::pos());
   const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
   bool over = false;
@@ -163,16 +162,16 @@ bool TKobarinMainForm::StartsHiddenInTray() {
 }
 
 void TKobarinMainForm::StartInTray() {
-  move(RI_->ReadInteger("Position", "Left", x()), RI_->ReadInteger("Position", "Top", y()));
+  move(settings::Read(*RI_, settings::kMainLeft, x()),
+       settings::Read(*RI_, settings::kMainTop, y()));
   AfterShowOrHide();
 }
 
 void TKobarinMainForm::RestartApplication() {
-  try {
-    RI_->WriteBool("Option", "notDeterrenceDoubleAP", true);
-    RI_->UpdateFile();
-  } catch (const StoreWriteError&) {
-  }
+  // Should this not reach the file, a new instance that refuses doubles says so by not
+  // starting, and this one carries on below.
+  settings::Write(*RI_, settings::kNotDeterrenceDoubleAP, true);
+  RI_->UpdateFile();
   quitting_ = true;
   if (tray_) tray_->hide();
   SaveOnClose();
@@ -183,11 +182,8 @@ void TKobarinMainForm::RestartApplication() {
     return;
   }
   // This instance has saved and hidden itself; it carries on rather than vanish.
-  try {
-    RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
-    RI_->UpdateFile();
-  } catch (const StoreWriteError&) {
-  }
+  settings::Write(*RI_, settings::kNotDeterrenceDoubleAP, false);
+  RI_->UpdateFile();
   quitting_ = false;
   if (tray_) tray_->show();
   QMessageBox::critical(nullptr, AppTitle(), QStringLiteral("Failed to restart"));

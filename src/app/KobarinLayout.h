@@ -14,10 +14,6 @@ namespace kobarin {
 
 class IniStore;
 
-inline int DentakuStyleFromStore(const IniStore& store) {
-  return settings::DentakuStyle(store);
-}
-
 struct LayoutInput {
   int style = 2;  // 0..3
   bool showTax = true;

@@ -26,21 +26,19 @@
 #include "DecToHexForm.h"
 #include "DentakuWidget.h"
 #include "DesktopServices.h"
+#include "EngineSettings.h"
 #include "Faults.h"
 #include "Help.h"
 #include "IniStore.h"
 #include "KobarinButtons.h"
 #include "KobarinLayout.h"
 #include "KobarinMainInternal.h"
+#include "KobarinVersion.h"
 #include "LoanForm.h"
 #include "Paths.h"
 #include "ShowOnce.h"
 #include "Skin.h"
 #include "TrigonometricForm.h"
-
-#ifndef KOBARIN_VERSION
-#define KOBARIN_VERSION "0.0.0.0"
-#endif
 
 namespace kobarin {
 
@@ -50,17 +48,13 @@ QString WriteFailedText() {
   return QCoreApplication::translate("TKobarinMainForm", "レジストリの書き込みに失敗しました。");
 }
 
-QFont FontFromStore(const IniStore& s, const char* prefix, const QString& defName, int defSize,
-                    bool withSize) {
-  std::string p = prefix;
-  QFont f(QString::fromStdString(s.ReadString("Font", p + "_FontName", defName.toStdString())));
-  if (withSize) {
-    int size = s.ReadInteger("Font", p + "_FontSize", defSize);
-    f.setPointSize(size >= 1 && size <= 200 ? size : defSize);
-  }
-  int style = s.ReadInteger("Font", p + "_FontStyle", 0);
-  f.setBold(style & 1);
-  f.setItalic(style & 2);
+QFont FontFromStore(const IniStore& s, const settings::TextSetting& name,
+                    const settings::IntSetting& size, const settings::IntSetting* style) {
+  QFont f(QString::fromStdString(settings::Read(s, name)));
+  f.setPointSize(settings::Read(s, size));
+  const int bits = style ? settings::Read(s, *style) : 0;
+  f.setBold(bits & settings::kFontBold);
+  f.setItalic(bits & settings::kFontItalic);
   return f;
 }
 
@@ -87,19 +81,10 @@ QString UiFontFamily(bool english) {
   return QStringLiteral("Tahoma");
 }
 
-bool Flush(IniStore& store) {
-  try {
-    store.UpdateFile();
-    return true;
-  } catch (const StoreWriteError&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 std::string GetVersionInfo(const std::string& keyWord) {
-  if (keyWord == "FileVersion" || keyWord == "ProductVersion") return KOBARIN_VERSION;
+  if (keyWord == "FileVersion" || keyWord == "ProductVersion") return kProgramVersion;
   if (keyWord == "ProductName") return "Kobarin電卓";
   return {};
 }
@@ -134,22 +119,16 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   display_->setObjectName(QStringLiteral("DentakuDisplay"));
   connect(display_, &TDentakuDisplayWidget::doubleClicked, this, &TKobarinMainForm::ToggleTitleBar);
 
-  dentaku_->SetSeparator(static_cast<TSeparator>(ReadRange(*RI_, "Option", "Separator", 1, 0, 2)));
-  dentaku_->CalcOrder = static_cast<TCalcOrder>(ReadRange(*RI_, "Option", "CalcOrder", 0, 0, 2));
-  dentaku_->VariableClear();
-  dentaku_->SetMemory(ReadValueText("Memory", "Memory", "0", 0));
-  Flush(*RI_);
+  LoadStartSettings(*RI_, *dentaku_);
+  RI_->UpdateFile();
   // Clears the flag a restart leaves behind. On a first start this creates the store on
   // disk, so it waits until the window is up; it still comes before main() reports this
   // instance ready to the one that restarted it, which was queued after it.
   QMetaObject::invokeMethod(
       this,
       [this] {
-        try {
-          RI_->WriteBool("Option", "notDeterrenceDoubleAP", false);
-        } catch (const StoreWriteError&) {
-        }
-        Flush(*RI_);
+        settings::Write(*RI_, settings::kNotDeterrenceDoubleAP, false);
+        RI_->UpdateFile();
       },
       Qt::QueuedConnection);
   ctx_.calc = dentaku_.get();
@@ -159,12 +138,10 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
     RefreshDisplay();
     TCalcHexForm::Refresh();
   };
-  ctx_.readWindowPosition = [this](QWidget* w, const QString& id) { ReadWindowPosition(w, id); };
-  ctx_.writeWindowPosition = [this](QWidget* w, const QString& id) { WriteWindowPosition(w, id); };
   ctx_.beep = [this] { Beep(); };
   ctx_.snap = [this](QWidget* w) { FormSnap(w, this); };
-  screenSnap_ = RI_->ReadBool("Option", "ScreenSnap", false);
-  alphaBlendValue_ = ReadRange(*RI_, "Option", "AlphaBlendValue", 128, 0, 255);
+  screenSnap_ = settings::Read(*RI_, settings::kScreenSnap);
+  alphaBlendValue_ = settings::Read(*RI_, settings::kAlphaBlendValue);
 
   hotKeys_ = new GlobalHotKeys(this);
   connect(hotKeys_, &GlobalHotKeys::activated, this, &TKobarinMainForm::HotKeyActivated);
@@ -186,7 +163,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
     ShowHelp(ctx.isValid() ? ctx.toInt() : kHelpMain);
   });
   addAction(help);
-  if (RI_->ReadBool("Option", "TaskTray", false)) SetupTray();
+  if (settings::Read(*RI_, settings::kTaskTray)) SetupTray();
   // Window snapping, help topics and the hidden pointer watch the whole program's events.
   qApp->installEventFilter(this);
 
@@ -198,30 +175,19 @@ TKobarinMainForm::~TKobarinMainForm() {
   DestroyHotKey();
   if (pointerHidden_) QApplication::restoreOverrideCursor();
   dentaku_->SetHost(nullptr);
-  Flush(*RI_);
-}
-
-Value TKobarinMainForm::ReadValueText(const char* section, const char* key, const char* def,
-                                      Value fallback) {
-  Value v;
-  std::string text = RI_->ReadString(section, key, def);
-  if (TryStrToFloat(text, v, dentaku_->Locale()) && std::isfinite(v)) return v;
-  return fallback;
+  RI_->UpdateFile();
 }
 
 void TKobarinMainForm::WindowSizeSet() {
   layingOut_ = true;
-  style_ = DentakuStyleFromStore(*RI_);
-  if (style_ == 4 && !LoadSkinStyle()) {
-    style_ = 2;
-    try {
-      // On disk at once: a crash later on must not bring the failed skin back.
-      RI_->WriteInteger("Option", "DentakuStyle", 2);
-      RI_->UpdateFile();
-    } catch (const StoreWriteError&) {
-    }
+  style_ = settings::DentakuStyle(*RI_);
+  if (style_ == kSkinStyle && !LoadSkinStyle()) {
+    style_ = kStyleButtons;
+    // On disk at once: a crash later on must not bring the failed skin back.
+    settings::Write(*RI_, settings::kDentakuStyle, kStyleButtons);
+    RI_->UpdateFile();
   }
-  if (style_ == 4) {
+  if (style_ == kSkinStyle) {
     LayoutSkin();
     layingOut_ = false;
     return;
@@ -239,30 +205,29 @@ void TKobarinMainForm::WindowSizeSet() {
   const IniStore& s = *RI_;
   const bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
 
-  QFont valueFont = FontFromStore(s, "Font", QStringLiteral("Tahoma"), 12, true);
+  QFont valueFont =
+      FontFromStore(s, settings::kFontName, settings::kFontSize, &settings::kFontStyle);
   TValuePanel* vp = display_->ValuePanel();
   vp->setFont(valueFont);
-  QColor textColor =
-      ColorFromText(s.ReadString("Font", "Font_FontColor", "clWindowText"), palette());
+  QColor textColor = ColorFromText(settings::Read(s, settings::kFontColor), palette());
   vp->setTextColor(textColor.isValid() ? textColor : palette().color(QPalette::Text));
-  vp->setBackground(
-      ColorFromInt(s.ReadInteger("Option", "DentakuDisplayColor", clWindow), palette()));
-  dentaku_->SetPrecision(style_ == 0 ? 9 : 15);
+  vp->setBackground(ColorFromInt(settings::Read(s, settings::kDentakuDisplayColor), palette()));
+  dentaku_->SetPrecision(style_ == kStyleDigits9 ? 9 : 15);
 
   QFontMetrics fm(valueFont);
   QString templ = QString::fromStdString(
-      NumberTemplate(style_ == 0 ? 9 : 15, dentaku_->Separator(), dentaku_->Locale()));
+      NumberTemplate(style_ == kStyleDigits9 ? 9 : 15, dentaku_->Separator(), dentaku_->Locale()));
   LayoutInput in;
   in.style = style_;
-  in.showTax = s.ReadBool("Option", "ShowTaxButton", true);
+  in.showTax = settings::Read(s, settings::kShowTaxButton);
   in.formulaMode = formula;
   in.fontSize = valueFont.pointSize();
   in.templateWidth = fm.horizontalAdvance(templ);
   in.templateHeight = fm.height();
 
-  QFont formulaFont = FontFromStore(s, "FormulaFont", QStringLiteral("Arial"), 9, true);
-  formulaFont.setBold(false);
-  formulaFont.setItalic(false);
+  // Its styles are per kind of token.
+  QFont formulaFont =
+      FontFromStore(s, settings::kFormulaFontName, settings::kFormulaFontSize, nullptr);
   in.formulaFontPixels =
       static_cast<int>(std::lround(formulaFont.pointSizeF() * logicalDpiY() / 72.0));
   LayoutSizes L = ComputeLayout(in);
@@ -272,45 +237,42 @@ void TKobarinMainForm::WindowSizeSet() {
     TFormulaEdit* fe = display_->FormulaEdit();
     fe->setFont(formulaFont);
     FormulaStyle fs;
-    fs.value =
-        ColorFromInt(s.ReadInteger("Font", "FormulaFont_ValueColor", clWindowText), palette());
-    fs.function =
-        ColorFromInt(s.ReadInteger("Font", "FormulaFont_FunctionColor", 16711680), palette());
-    fs.calc = ColorFromInt(s.ReadInteger("Font", "FormulaFont_CalcColor", 255), palette());
-    fs.valueStyle = s.ReadInteger("Font", "FormulaFont_ValueStyle", 0);
-    fs.functionStyle = s.ReadInteger("Font", "FormulaFont_FunctionStyle", 0);
-    fs.calcStyle = s.ReadInteger("Font", "FormulaFont_CalcStyle", 1);
-    fs.background =
-        ColorFromInt(s.ReadInteger("Option", "FormulaDisplayColor", clWindow), palette());
+    fs.value = ColorFromInt(settings::Read(s, settings::kFormulaValueColor), palette());
+    fs.function = ColorFromInt(settings::Read(s, settings::kFormulaFunctionColor), palette());
+    fs.calc = ColorFromInt(settings::Read(s, settings::kFormulaCalcColor), palette());
+    fs.valueStyle = settings::Read(s, settings::kFormulaValueStyle);
+    fs.functionStyle = settings::Read(s, settings::kFormulaFunctionStyle);
+    fs.calcStyle = settings::Read(s, settings::kFormulaCalcStyle);
+    fs.background = ColorFromInt(settings::Read(s, settings::kFormulaDisplayColor), palette());
     fe->setFormulaStyle(fs);
   } else {
     display_->setFormulaVisible(false, L.componentHeight);
   }
 
   int clientWidth = L.clientWidth;
-  if (style_ <= 1) {
+  if (IsButtonlessStyle(style_)) {
     if (BaseBtnGridPanel) BaseBtnGridPanel->hide();
     FMinWidth = clientWidth;
     if (formula) {
-      int w = s.ReadInteger("Position", "Width", clientWidth);
+      int w = settings::Read(s, settings::kMainWidth, clientWidth);
       clientWidth = std::clamp(w, FMinWidth, 16384);
     }
   }
 
+  // The buttons' font defaults to the window's own; its size follows the display's.
   QFont btnFont(QString::fromStdString(
-      s.ReadString("Font", "BtnFont_FontName", font().family().toStdString())));
+      settings::Read(s, settings::kBtnFontName, font().family().toStdString())));
   btnFont.setPointSize(std::max(1, L.buttonFontSize));
-  int btnStyle = s.ReadInteger("Font", "BtnFont_FontStyle", 0);
-  btnFont.setBold(btnStyle & 1);
-  btnFont.setItalic(btnStyle & 2);
+  const int btnStyle = settings::Read(s, settings::kBtnFontStyle);
+  btnFont.setBold(btnStyle & settings::kFontBold);
+  btnFont.setItalic(btnStyle & settings::kFontItalic);
 
-  if (style_ >= 2) {
-    BuildButtons(style_ == 3);
+  if (!IsButtonlessStyle(style_)) {
+    BuildButtons(style_ == kStyleFunctions);
     TaxGridPanel->setVisible(in.showTax);
-    if (FBtnGridPanel) FBtnGridPanel->setVisible(style_ == 3);
+    if (FBtnGridPanel) FBtnGridPanel->setVisible(style_ == kStyleFunctions);
     BaseBtnGridPanel->setColumns(L.taxColumn, L.functionColumn);
-    QColor btnColor =
-        ColorFromText(s.ReadString("Font", "BtnFont_FontColor", "clWindowText"), palette());
+    QColor btnColor = ColorFromText(settings::Read(s, settings::kBtnFontColor), palette());
     if (!btnColor.isValid()) btnColor = palette().color(QPalette::ButtonText);
     for (QPushButton* b : buttons_) {
       b->setFont(btnFont);
@@ -329,7 +291,7 @@ void TKobarinMainForm::WindowSizeSet() {
       inv_->setFont(btnFont);
       hyp_->setFont(btnFont);
     }
-    if (style_ == 3)
+    if (style_ == kStyleFunctions)
       for (DKCode paren : {dk::LParen, dk::RParen})
         if (QAbstractButton* b = Button(paren))
           b->setEnabled(dentaku_->CalcOrder != TCalcOrder::Common);
@@ -341,11 +303,11 @@ void TKobarinMainForm::WindowSizeSet() {
   display_->setGeometry(0, 0, clientWidth, L.componentHeight);
 
   // Title bar: a frameless window cannot be dragged or resized by the user.
-  bool noTitle = s.ReadBool("Option", "NoTitleBar", false);
+  bool noTitle = settings::Read(s, settings::kNoTitleBar);
   Qt::WindowFlags flags = windowFlags();
   Qt::WindowFlags wanted =
       noTitle ? (flags | Qt::FramelessWindowHint) : (flags & ~Qt::FramelessWindowHint);
-  wanted.setFlag(Qt::WindowStaysOnTopHint, s.ReadBool("Option", "AlwaysOnTop", false));
+  wanted.setFlag(Qt::WindowStaysOnTopHint, settings::Read(s, settings::kAlwaysOnTop));
   if (wanted != flags) {
     bool wasVisible = isVisible();
     QPoint pos = this->pos();
@@ -354,7 +316,7 @@ void TKobarinMainForm::WindowSizeSet() {
     if (wasVisible) show();
   }
   // Only the formula line of the display-only styles may be widened, and only with a frame.
-  if (style_ <= 1 && formula && !noTitle) {
+  if (IsButtonlessStyle(style_) && formula && !noTitle) {
     setMinimumSize(FMinWidth, L.clientHeight);
     setMaximumSize(QWIDGETSIZE_MAX, L.clientHeight);
     resize(clientWidth, L.clientHeight);
@@ -371,12 +333,9 @@ void TKobarinMainForm::ReadCustomKey() {
     jpLayout_ = IsJapaneseKeyboard();
     keyboardKnown_ = true;
   }
-  try {
-    keyList_ =
-        kobarin::ReadCustomKey(*RI_, GetVersionInfo("FileVersion"), jpLayout_, dentaku_->Locale());
-  } catch (const StoreWriteError&) {
-    // The upgraded map is in use; the store is written again at close.
-  }
+  // An upgraded map that cannot be saved now is in use all the same; the close saves it.
+  keyList_ =
+      kobarin::ReadCustomKey(*RI_, GetVersionInfo("FileVersion"), jpLayout_, dentaku_->Locale());
 }
 
 bool TKobarinMainForm::MKeyDown(ShortCut key) {
@@ -391,17 +350,10 @@ bool TKobarinMainForm::MKeyDown(ShortCut key) {
 template <typename F>
 void TKobarinMainForm::Guarded(F&& f) {
   const KeyTexts& texts = dentaku_->Texts();
-  auto fault = [&](const std::string& text) { dentaku_->ShowCaughtFault(text); };
   bool faulted = false;
   try {
-    f();
-  } catch (const MathFault&) {
-    fault(texts.errorText);
-    faulted = true;
-  } catch (const SyntaxFault&) {
-    fault(texts.syntaxErrorText);
-    faulted = true;
-  } catch (const SilentAbort&) {
+    const TActionEnd end = RunCalculatorAction(*dentaku_, f);
+    faulted = end == TActionEnd::SyntaxError || end == TActionEnd::MathError;
   } catch (const std::exception& e) {
     QMessageBox::critical(this, AppTitle(), QString::fromStdString(e.what()));
   }
@@ -427,9 +379,9 @@ void TKobarinMainForm::FeedKey(DKCode code) {
 }
 
 void TKobarinMainForm::Copy() {
-  bool asShown = RI_->ReadBool("Option", "CopyFormatVisible", false);
-  std::string format = asShown ? std::string("NoFormat")
-                               : RI_->ReadString("Option", "CopyFormat", "0.###############");
+  bool asShown = settings::Read(*RI_, settings::kCopyFormatVisibleForCopy);
+  std::string format =
+      asShown ? std::string("NoFormat") : settings::Read(*RI_, settings::kCopyFormatForCopy);
   Guarded([&] { dentaku_->CopyToClipboard(format); });
 }
 void TKobarinMainForm::Paste() {
@@ -491,8 +443,8 @@ bool TKobarinMainForm::event(QEvent* e) {
 
 void TKobarinMainForm::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
-    int left = RI_->ReadInteger("Position", "Left", x());
-    int top = RI_->ReadInteger("Position", "Top", y());
+    int left = settings::Read(*RI_, settings::kMainLeft, x());
+    int top = settings::Read(*RI_, settings::kMainTop, y());
     move(left, top);
     WindowSizeSet();
   }
@@ -505,20 +457,9 @@ void TKobarinMainForm::hideEvent(QHideEvent* e) {
   if (!e->spontaneous()) AfterShowOrHide();
 }
 
-void TKobarinMainForm::ApplyEngineSettings() {
-  const IniStore& s = *RI_;
-  dentaku_->AngleUnit = static_cast<TAngleUnit>(ReadRange(s, "Option", "AngleUnit", 1, 0, 3));
-  dentaku_->RoundMode = static_cast<TRoundMode>(ReadRange(s, "Option", "RoundMode", 3, 0, 3));
-  dentaku_->RoundToRange = ReadRange(s, "Option", "RoundToRange", 2, -14, 14);
-  dentaku_->RoundF = s.ReadBool("Option", "RoundF", true);
-}
-
 void TKobarinMainForm::AfterShowOrHide() {
-  ApplyEngineSettings();
+  LoadEngineSettings(*RI_, *dentaku_);
   ReadCustomKey();
-  dentaku_->TaxRates = ReadValueText("Option", "TaxRates", "0.08", 0.08L);
-  dentaku_->TaxRates2 = ReadValueText("Option", "TaxRates2", "0.10", 0.1L);
-  dentaku_->SmallValue = RI_->ReadBool("Option", "SmallValue", false);
   NewBtnHints();
   if (firstShow_ && isVisible()) {
     firstShow_ = false;
@@ -529,38 +470,36 @@ void TKobarinMainForm::AfterShowOrHide() {
 }
 
 void TKobarinMainForm::SaveOnClose() {
-  bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
-  try {
-    hide();
-    RestoreNumLock();
-    NumLockState = 2;
-    CloseSecondaryWindows();
-    RI_->WriteString("", "ExeName", ExecutablePath());
-    RI_->WriteString("", "Version", GetVersionInfo("FileVersion"));
-    if (!toolAlone_) {
-      RI_->WriteInteger("Position", "Left", x());
-      RI_->WriteInteger("Position", "Top", y());
-      if (style_ <= 1 && formula) RI_->WriteInteger("Position", "Width", width());
-    }
-    if (!RI_->ReadBool("Option", "SaveMemory", true)) dentaku_->SetMemory(0);
-    RI_->WriteString("Memory", "Memory", FloatToStr(dentaku_->Memory(), dentaku_->Locale()));
-    if (history_) {
-      history_->WriteVisible();
-    } else {
-      RI_->WriteBool("CalcLogOption", "Visible", false);
-    }
-    TCalcHexForm::WriteVisible(*RI_);
-    RI_->UpdateFile();
-  } catch (const StoreWriteError& error) {
-    // Started for one tool alone, the calculator itself never showed: it stays hidden.
-    if (!toolAlone_) show();
-    QMessageBox box(QMessageBox::Critical, AppTitle(), WriteFailedText(), QMessageBox::Ok,
-                    toolAlone_ ? nullptr : this);
-    box.setInformativeText(QString::fromStdString(RI_->FileName()));
-    box.setDetailedText(QString::fromLocal8Bit(error.what()));
-    box.exec();
-    Flush(*RI_);
+  const bool formula = dentaku_->CalcOrder == TCalcOrder::clFormula;
+  hide();
+  RestoreNumLock();
+  NumLockState = 2;
+  CloseSecondaryWindows();
+  settings::Write(*RI_, settings::kExeName, ExecutablePath());
+  settings::Write(*RI_, settings::kVersion, GetVersionInfo("FileVersion"));
+  if (!toolAlone_) {
+    settings::Write(*RI_, settings::kMainLeft, x());
+    settings::Write(*RI_, settings::kMainTop, y());
+    if (IsButtonlessStyle(style_) && formula) settings::Write(*RI_, settings::kMainWidth, width());
   }
+  if (!settings::Read(*RI_, settings::kSaveMemory)) dentaku_->SetMemory(0);
+  settings::Write(*RI_, settings::kMemory, FloatToStr(dentaku_->Memory(), dentaku_->Locale()));
+  if (history_) {
+    history_->WriteVisible();
+  } else {
+    settings::Write(*RI_, settings::kHistoryVisible, false);
+  }
+  TCalcHexForm::WriteVisible(*RI_);
+  // Whatever failed to reach the file during the run is told once, here.
+  if (RI_->UpdateFile()) return;
+  // Started for one tool alone, the calculator itself never showed: it stays hidden.
+  if (!toolAlone_) show();
+  QMessageBox box(QMessageBox::Critical, AppTitle(), WriteFailedText(), QMessageBox::Ok,
+                  toolAlone_ ? nullptr : this);
+  box.setInformativeText(QString::fromStdString(RI_->FileName()));
+  box.setDetailedText(QString::fromLocal8Bit(RI_->Failure().c_str()));
+  box.exec();
+  RI_->UpdateFile();
 }
 
 void TKobarinMainForm::closeEvent(QCloseEvent* e) {
@@ -681,14 +620,10 @@ void TKobarinMainForm::ChooseLanguage(bool english) {
 }
 
 void TKobarinMainForm::ToggleTitleBar() {
-  bool noTitle = !RI_->ReadBool("Option", "NoTitleBar", false);
-  try {
-    RI_->WriteBool("Option", "NoTitleBar", noTitle);
-    RI_->WriteInteger("Position", "Width", width());
-    RI_->UpdateFile();
-  } catch (const StoreWriteError&) {
-    QMessageBox::critical(this, AppTitle(), WriteFailedText());
-  }
+  bool noTitle = !settings::Read(*RI_, settings::kNoTitleBar);
+  settings::Write(*RI_, settings::kNoTitleBar, noTitle);
+  settings::Write(*RI_, settings::kMainWidth, width());
+  if (!RI_->UpdateFile()) QMessageBox::critical(this, AppTitle(), WriteFailedText());
   WindowSizeSet();
 }
 
@@ -785,7 +720,7 @@ QString TKobarinMainForm::AppTitle() {
 
 void TKobarinMainForm::RefreshDisplay() {
   display_->refresh();
-  if (skinView_ && style_ == 4) skinView_->SetValueText(display_->ValuePanel()->text());
+  if (skinView_ && style_ == kSkinStyle) skinView_->SetValueText(display_->ValuePanel()->text());
 }
 
 }  // namespace kobarin

@@ -62,11 +62,6 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   // open it, with this window kept out of sight.
   void OpenToolAlone(const std::string& toolSwitch);
 
-  // Restores and saves a window's place under "Position"/Ident + Left, Top, Width,
-  // Height; a restored window is kept on the desktop.
-  void ReadWindowPosition(QWidget* form, const QString& ident);
-  void WriteWindowPosition(QWidget* form, const QString& ident);
-
   // Lays the window out for the stored style.
   void WindowSizeSet();
   void ReadCustomKey();
@@ -148,7 +143,6 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void ButtonClick();
   void InvHypClick();
   void AfterShowOrHide();
-  void ApplyEngineSettings();
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
   // The tool windows, the date window and the key list close with this window.
@@ -157,7 +151,6 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void OpenHex();
   THexFormHost HexHost();
   bool HandleMenuShortcut(ShortCut sc);
-  Value ReadValueText(const char* section, const char* key, const char* def, Value fallback);
   void ApplicationActivated();
   void ApplicationDeactivated();
   void RestoreNumLock();

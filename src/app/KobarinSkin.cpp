@@ -13,8 +13,8 @@
 namespace kobarin {
 
 bool TKobarinMainForm::SkinInUse() const {
-  return style_ == 4 && skinView_ && skinView_->HasSkin() &&
-         RI_->ReadInteger("Option", "DentakuStyle", -1) == 4;
+  return style_ == kSkinStyle && skinView_ && skinView_->HasSkin() &&
+         settings::Read(*RI_, settings::kDentakuStyle, -1) == 4;
 }
 
 bool TKobarinMainForm::LoadSkinStyle() {
@@ -28,17 +28,17 @@ bool TKobarinMainForm::LoadSkinStyle() {
     });
     connect(skinView_, &TSkinView::pointerMoved, this, &TKobarinMainForm::ShowPointer);
   }
-  const QString folder = QString::fromStdString(RI_->ReadString("Option", "SkinDirectory", ""));
+  const QString folder = QString::fromStdString(settings::Read(*RI_, settings::kSkinDirectory));
   // Sounds may also lie in "Skins/<SkinImage>" beside the program, a folder older skins used.
   const QString soundFolder = QString::fromStdString(ExecutableDir()) + QStringLiteral("/Skins/") +
-                              QString::fromStdString(RI_->ReadString("Option", "SkinImage", ""));
+                              QString::fromStdString(settings::Read(*RI_, settings::kSkinImage));
   TSkinData data;
   if (folder.isEmpty() || !skinView_->BeginLoad(folder) ||
       !LoadSkin(folder, data, nullptr, nullptr, soundFolder)) {
     skinView_->Clear();
     return false;
   }
-  if (RI_->ReadInteger("Option", "DentakuStyle", -1) == 4) PlaySkinSound(data, dk::Start, true);
+  if (settings::Read(*RI_, settings::kDentakuStyle, -1) == 4) PlaySkinSound(data, dk::Start, true);
   skinView_->SetSkin(std::move(data));
   return true;
 }
@@ -52,11 +52,11 @@ void TKobarinMainForm::LayoutSkin() {
   const QIcon icon = skinView_->Icon().isNull() ? QApplication::windowIcon() : skinView_->Icon();
   setWindowIcon(icon);
   if (tray_) tray_->setIcon(icon);
-  const bool noTitle = RI_->ReadBool("Option", "NoTitleBar", false);
+  const bool noTitle = settings::Read(*RI_, settings::kNoTitleBar);
   Qt::WindowFlags flags = windowFlags();
   Qt::WindowFlags wanted =
       noTitle ? (flags | Qt::FramelessWindowHint) : (flags & ~Qt::FramelessWindowHint);
-  wanted.setFlag(Qt::WindowStaysOnTopHint, RI_->ReadBool("Option", "AlwaysOnTop", false));
+  wanted.setFlag(Qt::WindowStaysOnTopHint, settings::Read(*RI_, settings::kAlwaysOnTop));
   if (wanted != flags) {
     bool wasVisible = isVisible();
     QPoint pos = this->pos();

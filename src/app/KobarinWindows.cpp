@@ -52,35 +52,6 @@ int HelpContextOf(const QWidget* w) {
 
 }  // namespace
 
-void TKobarinMainForm::ReadWindowPosition(QWidget* form, const QString& ident) {
-  const std::string id = ident.toStdString();
-  QRect g = form->geometry();
-  int left = RI_->ReadInteger("Position", id + "Left", form->x());
-  int top = RI_->ReadInteger("Position", id + "Top", form->y());
-  int width = RI_->ReadInteger("Position", id + "Width", g.width());
-  int height = RI_->ReadInteger("Position", id + "Height", g.height());
-  form->resize(width, height);
-  width = form->width();  // after the window's own size limits
-  height = form->height();
-  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-  QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1920, 1080);
-  ClampToDesktop(left, top, width, height, desktop.right() + 1, desktop.bottom() + 1);
-  form->move(left, top);
-}
-
-void TKobarinMainForm::WriteWindowPosition(QWidget* form, const QString& ident) {
-  const std::string id = ident.toStdString();
-  try {
-    RI_->WriteInteger("Position", id + "Left", form->x());
-    RI_->WriteInteger("Position", id + "Top", form->y());
-    RI_->WriteInteger("Position", id + "Width", form->width());
-    RI_->WriteInteger("Position", id + "Height", form->height());
-  } catch (const StoreWriteError&) {
-    // Called as windows close; a store that cannot be written is reported once, at the
-    // main window's close.
-  }
-}
-
 TCalculationsRecordForm* TKobarinMainForm::History() {
   return MakeOnce(history_, [this] { return new TCalculationsRecordForm(ctx_); });
 }
@@ -129,7 +100,8 @@ void TKobarinMainForm::CloseSecondaryWindows() {
 void TKobarinMainForm::OpenToolAlone(const std::string& toolSwitch) {
   toolAlone_ = true;
   // Kept out of sight at its stored place, so that closing saves nothing wrong.
-  move(RI_->ReadInteger("Position", "Left", x()), RI_->ReadInteger("Position", "Top", y()));
+  move(settings::Read(*RI_, settings::kMainLeft, x()),
+       settings::Read(*RI_, settings::kMainTop, y()));
   AfterShowOrHide();
   QWidget* tool = nullptr;
   if (toolSwitch == "DateTime") {

@@ -606,11 +606,9 @@ class Cli {
   // Runs an engine call and shows its fault the way the main window does.
   void Guard(const std::function<void()>& f) {
     try {
-      f();
-    } catch (const SilentAbort&) {
-    } catch (const SyntaxFault&) {
-      calc_.ShowCaughtFault(calc_.Texts().syntaxErrorText);
+      RunCalculatorAction(calc_, f);
     } catch (const EngineFault&) {
+      // A text that is no number is an error like any other here.
       calc_.ShowCaughtFault(calc_.Texts().errorText);
     }
   }

@@ -35,15 +35,12 @@ bool SplitOption(const std::string& arg, std::string& name, std::string& value) 
 template <typename F>
 bool Guarded(TDentakuDisplay& calc, F f) {
   try {
-    f();
-    return true;
-  } catch (const SilentAbort&) {
-  } catch (const SyntaxFault&) {
-    calc.ShowCaughtFault(calc.Texts().syntaxErrorText);
+    return RunCalculatorAction(calc, f) == TActionEnd::Done;
   } catch (const EngineFault&) {
+    // A text that is no number is an error like any other here.
     calc.ShowCaughtFault(calc.Texts().errorText);
+    return false;
   }
-  return false;
 }
 
 int HexWord(const std::vector<std::string>& args, std::ostream& out) {

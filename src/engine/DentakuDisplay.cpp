@@ -97,6 +97,7 @@ void TDentakuDisplay::InpDentakuKey(DKCode key) {
         break;
     }
   } catch (const SilentAbort&) {
+    return;  // the key was abandoned on purpose
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Faults.h"
 #include "KeyCodes.h"
 #include "NumberFormat.h"
 #include "Types.h"
@@ -304,5 +305,24 @@ class TDentakuDisplay {
   std::unique_ptr<KeyNameList> StrKeyList;
   std::mt19937 rng_;
 };
+
+// How an action of the calculator ended. A math or syntax fault has been shown on the
+// display the way every host shows it; other faults are left to the caller.
+enum class TActionEnd { Done, Aborted, SyntaxError, MathError };
+template <typename F>
+TActionEnd RunCalculatorAction(TDentakuDisplay& calc, F&& action) {
+  try {
+    action();
+    return TActionEnd::Done;
+  } catch (const SilentAbort&) {
+    return TActionEnd::Aborted;
+  } catch (const SyntaxFault&) {
+    calc.ShowCaughtFault(calc.Texts().syntaxErrorText);
+    return TActionEnd::SyntaxError;
+  } catch (const MathFault&) {
+    calc.ShowCaughtFault(calc.Texts().errorText);
+    return TActionEnd::MathError;
+  }
+}
 
 }  // namespace kobarin

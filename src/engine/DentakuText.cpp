@@ -190,25 +190,31 @@ void TDentakuDisplay::PasteFromClipboard() {
       completedBy_ = 0;
       first = false;
     }
-    try {
-      for (const Token& t : tokens) {
-        // Text from outside is an expression: clearing, memory, cursor, "=" and the
-        // other control keys never act from it. Ans and GT enter their values; GT never
-        // clears the grand total, whatever key came before the paste.
-        const DKCode k = StrToDKCode(t.text);
-        if (k == dk::Percent) {
-          // A percent sign marks the formula for a percent evaluation; it does not evaluate.
-          InsertToken("%", kOperatorTag);
-          continue;
+    const auto pasteTokens = [&] {
+      try {
+        for (const Token& t : tokens) {
+          // Text from outside is an expression: clearing, memory, cursor, "=" and the
+          // other control keys never act from it. Ans and GT enter their values; GT never
+          // clears the grand total, whatever key came before the paste.
+          const DKCode k = StrToDKCode(t.text);
+          if (k == dk::Percent) {
+            // A percent sign marks the formula for a percent evaluation; it does not evaluate.
+            InsertToken("%", kOperatorTag);
+            continue;
+          }
+          if (KeyClass(k) > kFunctionTag && k != dk::Ans) continue;
+          const DKCode before = Key2;
+          if (k == dk::GT && Key2 == dk::GT) Key2 = 0;
+          FormulaInput(k, first);
+          Key2 = before;
+          first = false;
         }
-        if (KeyClass(k) > kFunctionTag && k != dk::Ans) continue;
-        const DKCode before = Key2;
-        if (k == dk::GT && Key2 == dk::GT) Key2 = 0;
-        FormulaInput(k, first);
-        Key2 = before;
-        first = false;
+      } catch (const SilentAbort&) {
+        return;  // an abandoned key ends the paste; what came before it stays
       }
-    } catch (const SilentAbort&) {
+    };
+    try {
+      pasteTokens();
     } catch (...) {
       // A pasted "=" may fault; the line still shows what was pasted.
       lock.Release();

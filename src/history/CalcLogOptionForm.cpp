@@ -167,7 +167,7 @@ void TCalcLogOptionForm::OKButtonClick() {
     settings::Write(*ri, settings::kCalcLogCopyFormat, ToStdString(FormatComboBox->currentText()));
     settings::Write(*ri, settings::kCalcLogFCopyFormat,
                     ToStdString(FormatFComboBox->currentText()));
-    if (!ri->Save()) {
+    if (!ri->UpdateFile()) {
       // The values are in force for this run; only the file could not be written.
       QMessageBox::warning(this, tr("Kobarin電卓"),
                            tr("設定をファイルに保存できませんでした。\n%1")

@@ -379,7 +379,7 @@ void TKeyCustomForm::OKButtonClick() {
   if (IniStore* store = host_.ctx ? host_.ctx->store : nullptr) {
     const std::vector<std::uint8_t> old = settings::Read(*store, settings::kCustomKey);
     settings::Write(*store, settings::kCustomKey, KeyListToBytes(list));
-    if (!store->Save()) {
+    if (!store->UpdateFile()) {
       // The store keeps the map that was there, so that a later flush cannot save
       // what the user was told had not been saved.
       settings::Write(*store, settings::kCustomKey, old);

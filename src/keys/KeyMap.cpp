@@ -143,7 +143,7 @@ TKobarinKeyList ReadCustomKey(IniStore& store, const std::string& fileVersion, b
   // A map stored unsorted (edited by hand, say) would defeat the binary search.
   SortKeyList(list);
   if (upgrade) settings::Write(store, settings::kCustomKey, KeyListToBytes(list));
-  store.Save();
+  store.UpdateFile();
   return list;
 }
 

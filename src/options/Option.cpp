@@ -101,7 +101,7 @@ void TOptionForm::FormShow() {
   CalculatorStyleRadioGroupClick();
 
   // The style found from the older flags is kept as a style.
-  s.Save();
+  s.UpdateFile();
 
   RestoreWindowPlace(s, *this, kPlaceName);
   resize(designSize_);
@@ -143,7 +143,7 @@ void TOptionForm::ApplyStylePages(int style) {
 // ---------------------------------------------------------------------------------
 
 void TOptionForm::Flush() {
-  if (!store_->Save()) saveFailed_ = true;
+  if (!store_->UpdateFile()) saveFailed_ = true;
 }
 
 void TOptionForm::OKButtonClick() {

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "KobarinVersion.h"
 #include "Option.h"
 
 namespace kobarin {
@@ -33,7 +34,7 @@ QWidget* TOptionForm::BuildPRPage() {
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);
   name->setFont(big);
-  auto* version = new QLabel(tr("バージョン %1").arg(QStringLiteral(KOBARIN_VERSION)));
+  auto* version = new QLabel(tr("バージョン %1").arg(QString::fromLatin1(kProgramVersion)));
   version->setObjectName(QStringLiteral("PRVersionLabel"));
   auto* text = new QLabel(tr("Kobarin電卓は、事務用電卓と同じ手順で使えるデスクトップ電卓です。"
                              "関数電卓と数式入力も備えています。") +

@@ -162,7 +162,7 @@ bool SetLocaleOverrideL(const std::string& exePath, const std::string& value) {
   // Other programs' entries share the file: only this one is changed, under the lock.
   IniStore store(LocaleOverridePath());
   store.WriteString(settings::kLocalesSection, exePath, value);
-  return store.Save();
+  return store.UpdateFile();
 }
 
 std::string DefaultLocaleOverride() {

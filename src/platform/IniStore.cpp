@@ -595,7 +595,7 @@ void IniStore::Set(std::string_view section, std::string_view key, std::string v
     same->value = std::move(value);
   else
     pending_.push_back({std::string(section), std::string(key), std::move(value)});
-  if (autoFlush_) Save();
+  if (autoFlush_) UpdateFile();
 }
 
 void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -633,11 +633,7 @@ std::string IniStore::Text() const {
   return TextOf(sections_);
 }
 
-void IniStore::UpdateFile() {
-  if (!Save()) throw StoreWriteError(failure_);
-}
-
-bool IniStore::Save() {
+bool IniStore::UpdateFile() {
   failure_ = Write();
   return failure_.empty();
 }

@@ -15,12 +15,6 @@
 
 namespace kobarin {
 
-// A change could not be written to disk.
-class StoreWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class IniStore {
  public:
   enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Utf16LENoBom, Utf16BENoBom };
@@ -44,13 +38,11 @@ class IniStore {
   void WriteBinaryStream(std::string_view section, std::string_view key,
                          const std::vector<std::uint8_t>& data);
   // Writes this object's changes into the file as it is on disk now; what others saved
-  // there stays, and is not read into this object. Throws StoreWriteError on failure, and whenever
-  // the file exists but cannot be read whole (too large, undecodable, not a regular file): such a
-  // file is never written over. A file without write permission is never replaced.
-  // Save does the same and returns whether it succeeded, never throwing; a failure is kept
-  // (Failure) until a later save succeeds, so the closing code can report it once.
-  void UpdateFile();
-  bool Save();
+  // there stays, and is not read into this object. Fails whenever the file exists but cannot
+  // be read whole (too large, undecodable, not a regular file): such a file is never written
+  // over. A file without write permission is never replaced. A failure is kept (Failure)
+  // until a later save succeeds, so that the closing code can report it once.
+  bool UpdateFile();
   // Why the last save failed; "" when it succeeded or none was tried.
   const std::string& Failure() const { return failure_; }
 

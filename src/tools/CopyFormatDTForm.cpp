@@ -86,7 +86,7 @@ void TCopyFormatDTForm::RefreshSample() {
 void TCopyFormatDTForm::accept() {
   if (ctx_.store) {
     settings::Write(*ctx_.store, settings::kDateTimeFormat, formatEdit_->text().toStdString());
-    if (!ctx_.store->Save())
+    if (!ctx_.store->UpdateFile())
       // The format stays in memory and applies now; only the file is behind.
       QMessageBox::warning(this, QApplication::applicationDisplayName(),
                            QString::fromStdString(ctx_.store->Failure()));

@@ -445,7 +445,7 @@ void TCalcHexForm::SetCopyFormat(THexCopyFormat format) {
   calc_->CopyFormat = format;
   if (ctx_.store) {
     settings::Write(*ctx_.store, settings::kHexCopyForm, static_cast<int>(format));
-    ctx_.store->Save();
+    ctx_.store->UpdateFile();
   }
 }
 

@@ -23,9 +23,6 @@ struct TToolContext {
   // Called after a window sent a value into the calculator (InpValue), so that the
   // main window can refresh what follows the value (the hexadecimal window).
   std::function<void()> afterValueSent;
-  // Restores and saves a window's position under the store key `ident`.
-  std::function<void(QWidget*, const QString&)> readWindowPosition;
-  std::function<void(QWidget*, const QString&)> writeWindowPosition;
   // Plays the system sounds.
   std::function<void()> beep;
   // Places a window the user moved against the main window when snapping is on.

@@ -399,13 +399,13 @@ class MainFormTest : public QObject {
         "RecordFormHeight=200\nLeft=5000\n");
     QCOMPARE(form->x(), 5000);  // the main window itself is not pulled back
     QWidget other;
-    form->ReadWindowPosition(&other, "RecordForm");
+    RestoreWindowPlace(form->RI(), other, "RecordForm");
     QRect desktop = other.screen()->virtualGeometry();
     QCOMPARE(other.size(), QSize(300, 200));
     QCOMPARE(other.x(), desktop.right() + 1 - 300);
     QCOMPARE(other.y(), 0);
     other.move(10, 20);
-    form->WriteWindowPosition(&other, "RecordForm");
+    SaveWindowPlace(form->RI(), other, "RecordForm");
     QCOMPARE(form->RI().ReadInteger("position", "recordformleft", 0), 10);
     QCOMPARE(form->RI().ReadInteger("Position", "RecordFormHeight", 0), 200);
   }

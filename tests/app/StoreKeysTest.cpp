@@ -11,22 +11,14 @@
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "StartupOptions.h"
+#include "TestFiles.h"
 #include "VirtualKey.h"
 
 using namespace kobarin;
+using kobarin::test_support::ReadAll;
+using kobarin::test_support::WriteAll;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
 
 int BoundEntries(const TKobarinKeyList& list) {
   return static_cast<int>(std::count_if(list.begin(), list.end(),
@@ -199,9 +191,9 @@ class StoreKeysTest : public QObject {
     WriteAll(blocker, "x");
     IniStore s(blocker + "/kobarin.ini");
     s.WriteInteger("Option", "Separator", 0);
-    QVERIFY(!s.Save());
+    QVERIFY(!s.UpdateFile());
     QVERIFY(!s.Failure().empty());
-    QVERIFY(!s.Save());  // the change is still waiting
+    QVERIFY(!s.UpdateFile());  // the change is still waiting
     IniStore autoFlush(blocker + "/kobarin.ini", true);
     autoFlush.WriteInteger("Option", "Separator", 0);
     QVERIFY(!autoFlush.Failure().empty());
@@ -219,7 +211,7 @@ class StoreKeysTest : public QObject {
     }
     IniStore s(p);
     s.WriteInteger("Option", "Separator", 0);
-    QVERIFY(!s.Save());
+    QVERIFY(!s.UpdateFile());
     IniStore auto_(p, true);
     auto_.WriteInteger("Option", "Separator", 0);
     QVERIFY(!auto_.Failure().empty());

@@ -14,6 +14,7 @@
 
 #include "DesktopServices.h"
 #include "IniStore.h"
+#include "TestFiles.h"
 
 #ifdef KOBARIN_HAVE_X11
 #include <X11/keysym.h>
@@ -25,13 +26,6 @@ namespace kobarin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A reader of Exec lines as desktops read them: string escapes first, then the quoting
 // of arguments, then %% as a literal percent sign.
@@ -124,7 +118,7 @@ TEST_F(DesktopFiles, AutostartEntryRoundTrip) {
   const std::string exe = root_ + "/my \"apps\"/$x\\y/kobarin 100%";
   ASSERT_TRUE(WriteAutostartEntry(title, exe));  // creates the autostart folder
   EXPECT_TRUE(AutostartExists(title));
-  std::string text = ReadFile(AutostartPath(title));
+  std::string text = kobarin::test_support::ReadAll(AutostartPath(title));
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
   EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
   EXPECT_NE(text.find("\nName=Kobarin電卓\n"), std::string::npos);
@@ -135,7 +129,7 @@ TEST_F(DesktopFiles, AutostartEntryRoundTrip) {
   EXPECT_EQ(ExecArguments(line), std::vector<std::string>{exe});
 
   ASSERT_TRUE(WriteAutostartEntry(title, "/usr/bin/kobarin"));  // replaced whole
-  EXPECT_NE(ReadFile(AutostartPath(title)).find("\nExec=\"/usr/bin/kobarin\"\n"),
+  EXPECT_NE(kobarin::test_support::ReadAll(AutostartPath(title)).find("\nExec=\"/usr/bin/kobarin\"\n"),
             std::string::npos);
   EXPECT_TRUE(RemoveAutostartEntry(title));
   EXPECT_FALSE(AutostartExists(title));
@@ -206,7 +200,7 @@ TEST_F(DesktopFiles, LocaleOverrideThatCannotBeSavedSaysSo) {
   big += "[Locales]\n/opt/last=ENU\n";
   std::ofstream(path, std::ios::binary) << big;
   EXPECT_FALSE(SetLocaleOverrideL("/opt/kobarin/kobarin", "ENU"));
-  EXPECT_EQ(ReadFile(path), big);
+  EXPECT_EQ(kobarin::test_support::ReadAll(path), big);
   const auto beside = fs::directory_iterator(config_ + "/Kobarin");
   EXPECT_EQ(std::distance(fs::begin(beside), fs::end(beside)), 1);  // nothing left beside it
 
@@ -275,7 +269,7 @@ TEST_F(DesktopFiles, RestartedInstanceReportsReady) {
   std::vector<std::string> args{"ready", out, "two words", "$HOME;echo x", "\"q\" 'r'", ""};
   ASSERT_TRUE(StartAndWaitReady(READY_HELPER, args, 10000));
   // The arguments arrive one by one, untouched by any shell.
-  std::string text = ReadFile(out);
+  std::string text = kobarin::test_support::ReadAll(out);
   EXPECT_EQ(text.substr(0, text.find("socket=")), "two words\n$HOME;echo x\n\"q\" 'r'\n\n");
   std::string socket = text.substr(text.find("socket=") + 7);
   ASSERT_FALSE(socket.empty());

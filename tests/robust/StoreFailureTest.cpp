@@ -23,23 +23,16 @@
 #include <string>
 
 #include "IniStore.h"
+#include "TestFiles.h"
 
 namespace {
 
 using namespace kobarin;
+using kobarin::test_support::ReadAll;
+using kobarin::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const char kOld[] = "; kept by hand\r\n[Option]\r\nSeparator=2\r\n";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-bool WriteAll(const fs::path& p, const std::string& s) {
-  std::ofstream out(p, std::ios::binary);
-  out << s;
-  return static_cast<bool>(out.flush());
-}
 
 // What a condition that replaces the file put there, to check it is still there.
 std::string imposed;
@@ -171,13 +164,9 @@ std::string RunCase(const Condition& c, const fs::path& dir) {
   std::string why;
   for (IniStore* s : {&atClose, &through}) {
     const char* mode = s->AutoFlush() ? "written at every change" : "written at close";
-    try {
-      s->WriteInteger("Option", "Separator", 0);
-      s->UpdateFile();
-      return std::string(mode) + ": the save did not fail";
-    } catch (const StoreWriteError& e) {
-      why = e.what();
-    }
+    s->WriteInteger("Option", "Separator", 0);
+    if (s->UpdateFile()) return std::string(mode) + ": the save did not fail";
+    why = s->Failure();
     if (s->ReadInteger("Option", "Separator", 1) != 0) return std::string(mode) + ": value lost";
     if (!c.lift(dir, file))
       return std::string(mode) + ": the file was changed, or the condition cannot be lifted";
@@ -191,12 +180,8 @@ std::string RunCase(const Condition& c, const fs::path& dir) {
   if (!c.lift(dir, file)) return "cannot lift the condition";
   IniStore reopened(file.string(), true);
   IniStore& s = c.sameStoreRecovers ? through : reopened;
-  try {
-    if (&s == &reopened) s.WriteInteger("Option", "Separator", 0);
-    s.UpdateFile();
-  } catch (const StoreWriteError& e) {
-    return std::string("the save after the cause was gone failed: ") + e.what();
-  }
+  if (&s == &reopened) s.WriteInteger("Option", "Separator", 0);
+  if (!s.UpdateFile()) return "the save after the cause was gone failed: " + s.Failure();
   IniStore back(file.string());
   if (back.ReadInteger("Option", "Separator", 1) != 0) return "the value was not saved later";
   if (ReadAll(file).find("; kept by hand") == std::string::npos) return "a comment was lost";

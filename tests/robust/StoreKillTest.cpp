@@ -24,10 +24,13 @@
 #include "IniStore.h"
 #include "KeyMap.h"
 #include "Paths.h"
+#include "TestFiles.h"
 
 namespace {
 
 using namespace kobarin;
+using kobarin::test_support::ReadAll;
+using kobarin::test_support::WriteAll;
 namespace fs = std::filesystem;
 
 constexpr int kVersions = 5;
@@ -55,11 +58,6 @@ TKobarinKeyList KeyVersion(int v) {
   return list;
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct Target {
   const char* name;
   const char* file;
@@ -85,7 +83,7 @@ const Target kTargets[] = {
     {"key file", "keys.kbk",
      [](const std::string& path) {
        return [path](int v) {
-         if (!SaveKeyFile(path, KeyVersion(v))) throw StoreWriteError("cannot save " + path);
+         if (!SaveKeyFile(path, KeyVersion(v))) throw std::runtime_error("cannot save " + path);
        };
      },
      [](int v) {

@@ -16,19 +16,15 @@
 
 #include "IniStore.h"
 #include "KeyMap.h"
+#include "TestFiles.h"
 
 namespace {
 
 using namespace kobarin;
+using kobarin::test_support::ReadAll;
+using kobarin::test_support::WriteAll;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void WriteAll(const fs::path& p, const std::string& s) {
-  std::ofstream(p, std::ios::binary) << s;
-}
 std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
@@ -106,17 +102,13 @@ TEST_F(TwoInstances, ConcurrentSavesLoseNothing) {
       IniStore s(file.string(), child == 0);
       char c;
       (void)!read(go[0], &c, 1);
-      try {
-        const std::string section = "Child" + std::to_string(child);
-        for (int i = 0; i < kWrites; ++i) {
-          s.WriteInteger(section, "Key" + std::to_string(i), i);
-          s.WriteInteger(section, "Count", i + 1);
-          if (child == 1 && i % 10 == 9) s.UpdateFile();
-        }
-        s.UpdateFile();
-      } catch (const StoreWriteError&) {
-        _exit(2);
+      const std::string section = "Child" + std::to_string(child);
+      for (int i = 0; i < kWrites; ++i) {
+        s.WriteInteger(section, "Key" + std::to_string(i), i);
+        s.WriteInteger(section, "Count", i + 1);
+        if (child == 1 && i % 10 == 9 && !s.UpdateFile()) _exit(2);
       }
+      if (!s.UpdateFile()) _exit(2);
       _exit(0);
     }
   }

@@ -94,11 +94,7 @@ class UnwritableStoreTest : public QObject {
       menu->findChild<QAction*>(QString::fromLatin1(name))->trigger();
       QWidget* window = NewTopLevel(before);
       QVERIFY2(window, name);
-      try {
-        window->close();
-      } catch (const StoreWriteError& e) {
-        QFAIL(qPrintable(QStringLiteral("%1: %2").arg(name, e.what())));
-      }
+      window->close();
       QVERIFY2(!window->isVisible(), name);
     }
 
