@@ -311,12 +311,11 @@ std::optional<TConvResult> ConvValueChange(const std::string& family, const std:
   return r;
 }
 
-Value TCoefficientConverter::ReadNormalized(std::string& text) const {
+Value TCoefficientConverter::ReadNormalized(const std::string& text) const {
+  if (text.find_first_not_of(' ') == std::string::npos) return 0;
   Value v = 0;
-  if (!TryStrToFloat(StrToNumericalStr(text, 15, loc_), v, loc_)) {
-    text.clear();
-    return 0;
-  }
+  // What is being typed ("-", "1,", "1e") is no number yet: it stays, and fails for now.
+  if (!TryStrToFloat(StrToNumericalStr(text, 15, loc_), v, loc_)) return NaNValue();
   return v;
 }
 
@@ -330,7 +329,7 @@ void TCoefficientConverter::CoefficientMemoChange() {
 
 void TCoefficientConverter::ConvertMemo1Change() {
   const Value v1 = ReadNormalized(convertText1);
-  if (std::isnan(coefficient_)) {
+  if (std::isnan(coefficient_) || std::isnan(v1)) {
     convertText2 = FloatToStr(NaNValue(), loc_);
     return;
   }
@@ -344,10 +343,10 @@ void TCoefficientConverter::ConvertMemo1Change() {
 }
 
 void TCoefficientConverter::ConvertMemo2Change() {
-  Value v2 = 0;
-  if (!TryStrToFloat(convertText2, v2, loc_)) {
-    convertText2.clear();
-    v2 = 0;
+  const Value v2 = ReadNormalized(convertText2);
+  if (std::isnan(v2)) {
+    convertText1 = FloatToStr(NaNValue(), loc_);
+    return;
   }
   const Value v1 = v2 * coefficient_;
   if (std::isinf(v1)) throw OverflowFault();

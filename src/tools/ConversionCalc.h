@@ -87,7 +87,7 @@ class TCoefficientConverter {
   Value InputValue(int tag) const;
 
  private:
-  Value ReadNormalized(std::string& text) const;
+  Value ReadNormalized(const std::string& text) const;
   NumberLocale loc_;
   Value coefficient_ = NaNValue();
 };

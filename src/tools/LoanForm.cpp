@@ -18,8 +18,8 @@
 
 #include "DentakuDisplay.h"
 #include "IniStore.h"
-#include "WindowPlacement.h"
 #include "ShowOnce.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 namespace {
@@ -190,8 +190,14 @@ TLoanForm::TLoanForm(const TToolContext& ctx)
 
   for (QLineEdit* e : {AllPresentValueEdit, RateEdit})
     connect(e, &QLineEdit::textChanged, this, &TLoanForm::ValueChange);
-  for (QSpinBox* s : {NPeriodsYearUpDown, NPeriodsMonthUpDown})
+  for (QSpinBox* s : {NPeriodsYearUpDown, NPeriodsMonthUpDown}) {
     connect(s, &QSpinBox::textChanged, this, &TLoanForm::ValueChange);
+    // The spin box says nothing while its text is empty; its own line does, and an empty
+    // period counts as none.
+    if (auto* edit = s->findChild<QLineEdit*>())
+      connect(edit, &QLineEdit::textChanged, this, &TLoanForm::ValueChange);
+    s->installEventFilter(this);
+  }
 }
 
 TLoanForm::~TLoanForm() {
@@ -238,6 +244,15 @@ bool TLoanForm::eventFilter(QObject* watched, QEvent* e) {
     const bool typing = !text.isEmpty() && text.front().isPrint() &&
                         !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typing && !edit->hasSelectedText() && edit->text().size() >= edit->maxLength()) Beep();
+  }
+  // Left empty, a period stays 0 as counted, instead of the number it held before.
+  if (e->type() == QEvent::FocusOut &&
+      (watched == NPeriodsYearUpDown || watched == NPeriodsMonthUpDown)) {
+    auto* spin = static_cast<QSpinBox*>(watched);
+    if (spin->text().trimmed().isEmpty()) {
+      spin->setValue(spin->value() == 0 ? 1 : 0);  // a change, so the text is written again
+      spin->setValue(0);
+    }
   }
   return QWidget::eventFilter(watched, e);
 }

@@ -134,11 +134,25 @@ TEST(Conversion, CoefficientPage) {
   c.convertText2 = "3";
   c.ConvertMemo2Change();
   EXPECT_EQ(c.convertText1, "1.5");
-  // Text that is no number empties its box and counts as 0.
+  // Text that is no number (yet) stays as typed; the other box shows what it counts as.
+  for (const char* typing : {"abc", "-", ".", "1e", "1,"}) {
+    c.convertText2 = typing;
+    c.ConvertMemo2Change();
+    EXPECT_EQ(c.convertText2, typing);
+    EXPECT_FALSE(c.convertText1.empty()) << typing;
+    c.convertText1 = typing;
+    c.ConvertMemo1Change();
+    EXPECT_EQ(c.convertText1, typing);
+    EXPECT_FALSE(c.convertText2.empty()) << typing;
+  }
+  // What they become reads as typed.
+  for (const auto& [typed, half] :
+       {std::pair{"-5", "-10"}, {"1,000", "2000"}, {".5", "1"}, {"1e5", "200000"}}) {
+    c.convertText1 = typed;
+    c.ConvertMemo1Change();
+    EXPECT_EQ(c.convertText2, half) << typed;
+  }
   c.convertText2 = "abc";
-  c.ConvertMemo2Change();
-  EXPECT_EQ(c.convertText2, "");
-  EXPECT_EQ(c.convertText1, "0");
   EXPECT_EQ(c.InputValue(4), 0);
   EXPECT_EQ(c.InputValue(1), 2);
   // A zero number 1 gives coefficient 0: dividing by it fails, the other box stays.

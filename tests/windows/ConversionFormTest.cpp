@@ -196,6 +196,18 @@ class ConversionFormTest : public QObject {
     QCOMPARE(box("ConvertMemo2")->text(), QString("20"));
     box("ConvertMemo2")->setText("3");
     QCOMPARE(box("ConvertMemo1")->text(), QString("1.5"));
+    // What is typed key by key stays, however it reads on the way.
+    for (const char* typed : {"-5", "1,000", ".5", "1e5"}) {
+      box("ConvertMemo2")->clear();
+      QTest::keyClicks(box("ConvertMemo2"), typed);
+      QCOMPARE(box("ConvertMemo2")->text(), QString(typed));
+    }
+    QCOMPARE(box("ConvertMemo1")->text(), QString("50000"));
+    box("ConvertMemo1")->clear();
+    QTest::keyClicks(box("ConvertMemo1"), "-1,000");
+    QCOMPARE(box("ConvertMemo1")->text(), QString("-1,000"));
+    QCOMPARE(box("ConvertMemo2")->text(), QString("-2000"));
+    box("ConvertMemo1")->setText("1.5");
     // A new coefficient converts the conversion group's number 1 again.
     box("CoefficientMemo1")->setText("8");
     QCOMPARE(box("ConvertMemo2")->text(), QString("0.75"));

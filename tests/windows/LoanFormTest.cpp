@@ -197,6 +197,24 @@ class LoanFormTest : public QObject {
     QCOMPARE(beeps_, 0);
   }
 
+  void emptyPeriodCountsAsNone() {
+    TLoanForm* f = Open();
+    Enter(f, "1200000", "0", "1", "0");
+    QCOMPARE(f->OutputText(1), QStringLiteral("100,000"));
+    QSpinBox* years = Spin(f, "NPeriodsYearUpDown");
+    QLineEdit* edit = Edit(f, "NPeriodsYearLabeledEdit");
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(Outputs(f), QStringList(5, "NAN"));  // no stale result
+    // Leaving the field keeps what was counted, not the number it held before.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(years, &out);
+    QCOMPARE(years->value(), 0);
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    QCOMPARE(Outputs(f), QStringList(5, "NAN"));
+  }
+
   void spinnerSteps() {
     TLoanForm* f = Open();
     Enter(f, "1000000", "0", "0", "0");
