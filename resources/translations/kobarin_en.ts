@@ -1269,6 +1269,10 @@
         <source>初期値へ</source>
         <translation>Default</translation>
     </message>
+    <message>
+        <source>Kobarin電卓</source>
+        <translation>Kobarin Calculator</translation>
+    </message>
 </context>
 <context>
     <name>kobarin::TDateTimeCalcForm</name>
@@ -1435,6 +1439,10 @@
     <message>
         <source>&apos;%1&apos; は有効な浮動小数点数ではありません。</source>
         <translation>&apos;%1&apos; is not a valid floating point number.</translation>
+    </message>
+    <message>
+        <source>Kobarin電卓</source>
+        <translation>Kobarin Calculator</translation>
     </message>
 </context>
 <context>

@@ -88,8 +88,7 @@ void TCopyFormatDTForm::accept() {
     settings::Write(*ctx_.store, settings::kDateTimeFormat, formatEdit_->text().toStdString());
     if (!ctx_.store->UpdateFile())
       // The format stays in memory and applies now; only the file is behind.
-      QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                           QString::fromStdString(ctx_.store->Failure()));
+      QMessageBox::warning(this, tr("Kobarin電卓"), QString::fromStdString(ctx_.store->Failure()));
   }
   QDialog::accept();
 }

@@ -563,7 +563,7 @@ void TDateTimeCalcForm::CopyText(const QLabel* panel) {
 void TDateTimeCalcForm::InputValue(const QLabel* panel) {
   Value v = 0;
   if (!TryStrToFloat(panel->text().toStdString(), v, NumLocale())) {
-    QMessageBox::critical(this, QApplication::applicationDisplayName(),
+    QMessageBox::critical(this, tr("Kobarin電卓"),
                           tr("'%1' は有効な浮動小数点数ではありません。").arg(panel->text()));
     return;
   }

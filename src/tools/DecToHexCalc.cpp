@@ -218,6 +218,7 @@ TCalcHex::TCalcHex(TDentakuDisplay& calc) : calc_(calc) {}
 
 void TCalcHex::DentakuDisplayChange() {
   caption_ = kHexCaption;
+  faulted_ = false;
   const auto text =
       HexFromValue(calc_.ValueExt(), mode_, calc_.Caption(), calc_.Precision(), calc_.Locale());
   if (!text) {
@@ -260,7 +261,7 @@ void TCalcHex::InpValueFromHexPanel() {
 }
 
 bool TCalcHex::HexKey(THexKey key, char digit) {
-  if (key == THexKey::None || panel_ == kHexOverflow) return false;
+  if (key == THexKey::None || PassesKeys()) return false;
   const std::string& sep = calc_.Locale().decimalSep;
   if (key == THexKey::BackSpace) {
     if (panel_ == "0") Beep();

@@ -58,7 +58,13 @@ class TCalcHex {
   // DentakuDisplayChange: shows the calculator's value in the current mode.
   void DentakuDisplayChange();
   // The main window caught a calculation fault and puts its text into the panel.
-  void ShowFault(const std::string& text) { panel_ = text; }
+  void ShowFault(const std::string& text) {
+    panel_ = text;
+    faulted_ = true;
+  }
+  // Over the width of the mode, or showing a fault: the keys belong to the main window,
+  // which clears it.
+  bool PassesKeys() const { return faulted_ || panel_ == kHexOverflow; }
 
   const std::string& PanelText() const { return panel_; }
   const std::string& Caption() const { return caption_; }
@@ -97,6 +103,7 @@ class TCalcHex {
   TDentakuDisplay& calc_;
   THexMode mode_ = THexMode::Dword;
   std::string panel_ = "0";
+  bool faulted_ = false;
   std::string caption_ = kHexCaption;
 };
 

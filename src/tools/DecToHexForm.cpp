@@ -324,7 +324,7 @@ bool TCalcHexForm::FormShortCut(std::uint8_t vk, KeyModifiers mods) {
   if (vk == vkNumLock) return false;
   if (vk == vkSpace && mods.alt && !mods.shift && !mods.ctrl) return false;
   if (vk == vkOemPeriod) vk = vkDecimal;
-  if (calc_->PanelText() == kHexOverflow) {
+  if (calc_->PassesKeys()) {
     if (host_.keyDown) host_.keyDown(WithModifiers(vk, mods));
     return true;
   }

@@ -179,6 +179,19 @@ TEST_F(CalcHexTest, OverflowPassesKeysToTheMainWindow) {
   EXPECT_FALSE(hex.HexKey(THexKey::None));
 }
 
+TEST_F(CalcHexTest, FaultPassesKeysToTheMainWindow) {
+  Type("1A");
+  hex.ShowFault("Error.");
+  // Back Space on the fault text was read as a number and failed at every press.
+  EXPECT_FALSE(hex.HexKeyChar('\b'));
+  EXPECT_FALSE(hex.HexKeyChar('1'));
+  EXPECT_EQ(hex.PanelText(), "Error.");
+  calc.InpDentakuKey(dk::CEC);
+  hex.DentakuDisplayChange();
+  EXPECT_TRUE(hex.HexKeyChar('1'));
+  EXPECT_EQ(hex.PanelText(), "1");
+}
+
 TEST_F(CalcHexTest, CopyAndPaste) {
   hex.SetMode(THexMode::Word);
   hex.Paste("0x1f");

@@ -263,23 +263,16 @@ class DecToHexFormTest : public QObject {
     Keys(f, "0");
     QTest::keyClick(f, Qt::Key_Return);
     QCOMPARE(Panel(f), QStringLiteral("Error."));
-    // Backspace on the fault text cannot be read back: the fault is reported and the
-    // calculator keeps its value.
+    // While the fault shows, keys go to the main window, as at an overflow: Back Space
+    // no longer tries to read the fault text as a number (a message at every press).
     const Value before = calc_->ValueExt();
-    QString message;
-    QTimer::singleShot(0, this, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        message = box->text();
-        box->accept();
-      }
-    });
+    forwarded_.clear();
     QTest::keyClick(f, Qt::Key_Backspace);
-    QVERIFY(message.contains("Error"));
-    QCOMPARE(calc_->ValueExt(), before);
-    // Until the calculator is cleared the panel holds the fault's text, which takes
-    // no further digits; then digits start afresh.
     Keys(f, "c");
-    QCOMPARE(Panel(f), QStringLiteral("Error"));
+    QCOMPARE(forwarded_.size(), std::size_t(2));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(calc_->ValueExt(), before);
+    QCOMPARE(Panel(f), QStringLiteral("Error."));
     QTest::keyClick(f, Qt::Key_Escape);
     QCOMPARE(Panel(f), QStringLiteral("0"));
     Keys(f, "c");
