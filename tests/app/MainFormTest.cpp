@@ -283,6 +283,10 @@ class MainFormTest : public QObject {
     QTest::mouseClick(form->HypCheckBox(), Qt::LeftButton);
     QCOMPARE(tan->text(), QString::fromStdString(form->Dentaku().DKCodeToStr(0x43, 1)));
     QVERIFY(!form->Button(0x1D)->isEnabled());  // no parentheses in the common method
+    // ... and they look it: the text of a disabled button is not that of an enabled one.
+    const QPalette paren = form->Button(0x1D)->palette();
+    QVERIFY(paren.color(QPalette::Disabled, QPalette::ButtonText) !=
+            paren.color(QPalette::Active, QPalette::ButtonText));
     // Clicks feed the button's current code.
     QTest::mouseClick(form->Button(0x17), Qt::LeftButton);
     QTest::mouseClick(form->Button(0x05), Qt::LeftButton);
