@@ -173,7 +173,11 @@ def skins(exe, session):
                 assert style == "4", f"{name}: the skin style was given up: {session.log(proc)}"
                 assert "300x300" in size, f"{name}: {size}"
                 ox, oy = client_origin(session, win)
-                pixel = screenshot(session, f"skin-{name}-{attempt}")
+                # Under load the first frame may come late: wait for the picture itself.
+                def painted():
+                    shot = screenshot(session, f"skin-{name}-{attempt}")
+                    return shot if shot(ox + 5, oy + 150) == GREEN else None
+                pixel = wait_for(painted, what=f"{name}: the picture shown")
                 # The shape holds exactly: the root shows through every see-through pixel.
                 for x, y in [(25, 25), (58, 58), (101, 100), (150, 151), (278, 279)]:
                     assert pixel(ox + x, oy + y) != MAGENTA, f"{name}: {x},{y} shows"
