@@ -129,8 +129,10 @@ def start_openbox(session):
     proc = subprocess.Popen(["openbox", "--sm-disable"], env=session.env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     session.procs.append(proc)
+    # A loaded machine can take its time to start a window manager; that is no fault of ours.
     wait_for(lambda: "window id #" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                          env=session.env).stdout, what="openbox")
+                                          env=session.env).stdout,
+             timeout=90.0, what="openbox")
 
 
 def place(exe, folder, store):
