@@ -2,7 +2,7 @@
 # long_calculation.sh -- what a key costs when the calculation is long, through
 # kobarin-calc, in the three input methods.
 #
-#   bench/long_calculation.sh [-b BUILD] [-k PATH] [-r RUNS] [-t SECONDS] [-s SCALE]
+#   bench/long_calculation.sh [-b BUILD] [-k PATH] [-r RUNS] [-s SCALE]
 #
 # Cases (each typed as keys on the command line, then =):
 #   plus     1 followed by N times "+ 1"                          N = 10,000
@@ -18,8 +18,8 @@
 #   -b DIR      build folder (default: build/ of this repository)
 #   -k PATH     the kobarin-calc to measure (default DIR/src/cli/kobarin-calc)
 #   -r RUNS     runs per measurement, the median is shown (default 3)
-#   -t SECONDS  a run taking longer is stopped and shown as >SECONDS (default 60)
-#   -s SCALE    multiplies every N (default 1)
+#   -s SCALE    multiplies every N (default 1; an old build whose keys cost more the longer
+#               the calculation grows takes minutes at full size: -s 0.5 and less)
 #
 # Shown: the median wall time and the median CPU time (user + system) of one process,
 # the CPU microseconds per key once the process start is taken off (the CPU time of the
@@ -31,14 +31,12 @@ root=$(cd "$here/.." && pwd)
 BUILD="$root/build"
 K=""
 RUNS=3
-TIMEOUT=60
 SCALE=1
 while [ $# -gt 0 ]; do
   case "$1" in
     -b) BUILD=$2; shift 2 ;;
     -k) K=$2; shift 2 ;;
     -r) RUNS=$2; shift 2 ;;
-    -t) TIMEOUT=$2; shift 2 ;;
     -s) SCALE=$2; shift 2 ;;
     -h | --help) sed -n '2,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "long_calculation.sh: unknown option $1" >&2; exit 2 ;;
@@ -72,19 +70,26 @@ keys() {
 }
 
 # run FILE MODE: one timed run, "wall cpu" in seconds on stdout, the display in $WORK/out.
+# Started with posix_spawn and measured with wait4, so that only kobarin-calc's own time is
+# counted: a shell or a wrapper would copy the long argument list once more.
 run() {
-  local file=$1 mode=$2 t status
-  local -a words
-  mapfile -t words <"$file"
-  TIMEFORMAT='%R %U %S'
-  # Exit status 1 is a result too (an error shown); 124 is the timeout.
-  t=$({ time timeout "$TIMEOUT" "$K" --mode="$mode" "${words[@]}" >"$WORK/out" 2>/dev/null; } 2>&1) &&
-    status=0 || status=$?
-  if [ "$status" -gt 1 ]; then
-    echo "- -"
-    return
-  fi
-  awk '{ printf "%.4f %.4f\n", $1, $2 + $3 }' <<<"$t"
+  python3 - "$K" "$2" "$1" "$WORK/out" <<'PY'
+import os, sys, time
+k, mode, keys, out = sys.argv[1:]
+words = open(keys, encoding="utf-8").read().split("\n")[:-1]
+fd = os.open(out, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+null = os.open(os.devnull, os.O_WRONLY)
+start = time.perf_counter()
+pid = os.posix_spawn(k, [k, "--mode=" + mode] + words, os.environ,
+                     file_actions=[(os.POSIX_SPAWN_DUP2, fd, 1), (os.POSIX_SPAWN_DUP2, null, 2)])
+_, status, usage = os.wait4(pid, 0)
+wall = time.perf_counter() - start
+# Exit status 1 is a result too (an error shown).
+if os.waitstatus_to_exitcode(status) not in (0, 1):
+    print("- -")
+else:
+    print("%.4f %.4f" % (wall, usage.ru_utime + usage.ru_stime))
+PY
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
@@ -115,7 +120,7 @@ for c in plus parens function; do
     parens) N=1000 ;;
     function) N=400 ;;
   esac
-  N=$((N * SCALE))
+  N=$(awk -v n="$N" -v s="$SCALE" 'BEGIN { printf "%d", n * s }')
   for mode in common infix formula; do
     half_net=""
     for n in $((N / 2)) "$N"; do
@@ -123,12 +128,11 @@ for c in plus parens function; do
       count=$(wc -l <"$WORK/keys")
       cpu=$(median_cpu "$WORK/keys" "$mode")
       if [ "$cpu" = - ]; then
-        printf "%-9s %-8s %7s %9s %9s %11s %6s  %s\n" "$c" "$mode" "$count" ">$TIMEOUT" - - - \
-          "(stopped or failed)"
+        printf "%-9s %-8s %7s %9s %9s %11s %6s  %s\n" "$c" "$mode" "$count" - - - - "(failed)"
         continue
       fi
       wall=$(median <"$WORK/walls")
-      net=$(awk -v c="$cpu" -v s="${START[$mode]}" 'BEGIN { n = c - s; printf "%.4f", n > 0 ? n : 0 }')
+      net=$(awk -v c="$cpu" -v s="${START[$mode]}" 'BEGIN { n = c - s; printf "%.4f", (n > 0 ? n : 0) }')
       per=$(awk -v c="$net" -v k="$count" 'BEGIN { printf "%.2f", c * 1e6 / k }')
       ratio=-
       if [ "$n" = "$N" ] && [ -n "$half_net" ]; then

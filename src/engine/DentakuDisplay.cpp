@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "Faults.h"
 #include "FloatOps.h"
@@ -50,6 +51,7 @@ void TDentakuDisplay::SetHost(DentakuHost* host) {
 void TDentakuDisplay::SetTexts(const KeyTexts* texts) {
   texts_ = texts ? texts : &JapaneseKeyTexts();
   StrKeyList.reset();
+  tokenNames_.clear();
 }
 
 DKCode TDentakuDisplay::StrToDKCode(std::string_view s) {
@@ -141,12 +143,31 @@ void TDentakuDisplay::VariableClear() {
   // The formula line empties too: after a change of method it must neither show the old
   // formula nor hand its selection to the copy command.
   formula_ = FormulaLine{};
+  lineBytes_.clear();
+  lineShowsTokens_ = false;
   host_->OnFormulaChange();
   host_->OnChange();
 }
 
+bool TDentakuDisplay::ShownValue::Same(Value value, const TDentakuDisplay& d) const {
+  return valid && std::memcmp(&v, &value, 10) == 0 && small == d.SmallValue && emode == d.Emode &&
+         precision == d.FPrecision && separator == d.FSeparator &&
+         decimalSep == d.locale_.decimalSep && thousandSep == d.locale_.thousandSep;
+}
+
 void TDentakuDisplay::SetValueExt(Value v) {
   CheckValue(v);
+  // A result is often shown twice running (once computed, once rounded): the texts are the
+  // same as long as the settings are.
+  if (shown_.Same(v, *this)) {
+    FValueExt = shown_.valueExt;
+    FValueStr = shown_.valueStr;
+    caption_ = shown_.caption;
+    host_->OnChange();
+    return;
+  }
+  shown_.valid = false;
+  const Value given = v;
   const std::string& sep = locale_.decimalSep;
   std::string str = SmallValue ? FormatGeneral(v, 18, locale_) : FormatFixed(v, 18, 18, locale_);
   if (str.find('E') == std::string::npos) {
@@ -196,6 +217,18 @@ void TDentakuDisplay::SetValueExt(Value v) {
       while (!text.empty() && text.back() == '0') text.pop_back();
       if (text.find(sep) == std::string::npos) text += sep;
     }
+    // The exponent texts depend on the host's panel; these do not.
+    shown_ = {given,
+              SmallValue,
+              Emode,
+              FPrecision,
+              FSeparator,
+              locale_.decimalSep,
+              locale_.thousandSep,
+              FValueExt,
+              FValueStr,
+              text,
+              true};
   }
   caption_ = std::move(text);
   host_->OnChange();
@@ -242,7 +275,7 @@ void TDentakuDisplay::SetValueStr(std::string_view input) {
   }
   if (CalcOrder == TCalcOrder::InfixNotation) {
     if (!StIn_.empty() && StIn_.back().tag == kValueTag) {
-      StIn_.back().text = FValueStr;
+      StIn_.SetText(StIn_.size() - 1, FValueStr);
     } else {
       StIn_.push_back({FValueStr, kValueTag});
     }
@@ -272,7 +305,7 @@ namespace {
 // cannot show.
 Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& loc) {
   Value r = v;
-  if (std::isfinite(v)) TryStrToFloat(FormatGeneral(v, 18, loc), r, loc);
+  if (std::isfinite(v)) ReadBack18(v, r, loc);
   if (!smallValue && std::fabs(r) <= PowerOfTen(1 - precision)) r = 0;
   return r;
 }

@@ -448,15 +448,6 @@ int KeyCategory(DKCode c) {
   return 0;
 }
 
-int KeyClass(DKCode code) {
-  if ((code >= 5 && code <= 15) || code == 42) return 0;
-  if (code == 29 || code == 30) return 1;
-  if ((code >= 16 && code <= 27) || code == 33 || code == 113) return 2;
-  if ((code >= 50 && code <= 93) || (code >= 96 && code <= 99) || (code >= 102 && code <= 105))
-    return 3;
-  return 4;
-}
-
 TSign DKCodeToSign(DKCode code) {
   if (code >= 5 && code <= 15) return static_cast<TSign>(code - 4);
   if (code == 42) return TSign::siLogN;
@@ -507,18 +498,48 @@ KeyNameList::KeyNameList(const KeyTexts& texts) {
   });
   for (int i = 0; i < static_cast<int>(names_.size()); ++i)
     byFirst_[FoldCase(names_[i].first[0])].push_back(i);
-  for (auto& list : byFirst_)
+  found_.reserve(names_.size());
+  for (const auto& [name, code] : names_) found_.push_back(Find(name));
+  for (auto& list : byFirst_) {
     std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
       return names_[a].first.size() > names_[b].first.size();
     });
+    // Of names equal without regard to case (now side by side) only the first can match.
+    list.erase(std::unique(list.begin(), list.end(),
+                           [this](int a, int b) {
+                             return CompareNameText(names_[a].first, names_[b].first) == 0;
+                           }),
+               list.end());
+  }
+  for (int c = 0; c < 256; ++c) {
+    single_[c] = -1;
+    for (int i : byFirst_[c]) {
+      const std::string& name = names_[i].first;
+      if (name.size() == 1) {
+        if (single_[c] < 0) single_[c] = i;
+      } else {
+        const unsigned char b = FoldCase(name[1]);
+        seconds_[c][b / 64] |= std::uint64_t{1} << (b % 64);
+      }
+    }
+  }
 }
 
 int KeyNameList::LongestPrefix(std::string_view text) const {
   if (text.empty()) return -1;
-  for (int i : byFirst_[FoldCase(text[0])]) {
+  const unsigned char first = FoldCase(text[0]);
+  // No longer name goes on with the next byte: only the one-byte name can match.
+  if (text.size() < 2) return single_[first];
+  const unsigned char second = FoldCase(text[1]);
+  if (!((seconds_[first][second / 64] >> (second % 64)) & 1)) return single_[first];
+  for (int i : byFirst_[first]) {
+    // CompareNameText(name, the start of text) == 0; the first bytes agree already.
     const std::string& name = names_[i].first;
-    if (name.size() <= text.size() && CompareNameText(name, text.substr(0, name.size())) == 0)
-      return i;
+    const size_t n = name.size();
+    if (n > text.size()) continue;
+    size_t k = 1;
+    while (k < n && FoldCase(name[k]) == FoldCase(text[k])) ++k;
+    if (k == n) return i;
   }
   return -1;
 }
