@@ -9,13 +9,6 @@
 
 namespace kobarin {
 
-int TextLength(std::string_view text) {
-  int n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale& locale) {
   if (separator == TSeparator::spJp)
     return digits <= 9 ? "-8億8888万8888_" : "-888兆8888億8888万8888_";
@@ -149,6 +142,10 @@ void TDentakuDisplay::VariableClear() {
   host_->OnChange();
 }
 
+const DecimalDigits* TDentakuDisplay::KnownDigits::For(Value v) const {
+  return known && std::memcmp(&of, &v, 10) == 0 ? &digits : nullptr;
+}
+
 bool TDentakuDisplay::ShownValue::Same(Value value, const TDentakuDisplay& d) const {
   return valid && std::memcmp(&v, &value, 10) == 0 && small == d.SmallValue && emode == d.Emode &&
          precision == d.FPrecision && separator == d.FSeparator &&
@@ -163,6 +160,7 @@ void TDentakuDisplay::SetValueExt(Value v) {
     FValueExt = shown_.valueExt;
     FValueStr = shown_.valueStr;
     caption_ = shown_.caption;
+    valueDigits_ = shown_.digits;
     host_->OnChange();
     return;
   }
@@ -175,9 +173,13 @@ void TDentakuDisplay::SetValueExt(Value v) {
     while (!str.empty() && str.back() == '0') str.pop_back();
     if (str.empty() || str == "0" + sep) str = "0";
   }
-  // Next to the largest value, rounding to 18 digits can go past it.
+  // Next to the largest value, rounding to 18 digits can go past it. (The text is complete:
+  // read as an entry it reads the same, and tells its digits.)
   Value shown = 0;
-  if (!TryStrToFloat(str, shown, locale_)) throw OverflowFault();
+  DecimalDigits digits;
+  bool known;
+  if (!TryEntryToFloat(str, shown, locale_, &digits, &known)) throw OverflowFault();
+  valueDigits_ = {shown, digits, known};
   FValueExt = shown;
   FValueStr = std::move(str);
 
@@ -228,6 +230,7 @@ void TDentakuDisplay::SetValueExt(Value v) {
               FValueExt,
               FValueStr,
               text,
+              valueDigits_,
               true};
   }
   caption_ = std::move(text);
@@ -310,6 +313,26 @@ Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& l
   return r;
 }
 
+// The same, telling the digits of the result where known; `given` are v's own, when known.
+Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& loc,
+                  const DecimalDigits* given, DecimalDigits& digits, bool& known) {
+  Value r = v;
+  known = false;
+  if (given && PlainSeparator(loc)) {
+    // v is the value of its own 18-digit text already.
+    digits = *given;
+    known = true;
+  } else if (std::isfinite(v)) {
+    ReadBack18(v, r, loc, &digits, &known);
+  }
+  if (!smallValue && std::fabs(r) <= PowerOfTen(1 - precision)) {
+    r = 0;
+    digits = DecimalDigits{};
+    known = true;
+  }
+  return r;
+}
+
 }  // namespace
 
 void TDentakuDisplay::SetMemory(Value v) {
@@ -318,7 +341,14 @@ void TDentakuDisplay::SetMemory(Value v) {
 }
 
 void TDentakuDisplay::SetvalGT(Value v) {
-  FvalGT = MemoryValue(v, SmallValue, FPrecision, locale_);
+  SetGrandTotal(v, nullptr);
+}
+
+void TDentakuDisplay::SetGrandTotal(Value v, const DecimalDigits* digits) {
+  DecimalDigits d;
+  bool known;
+  FvalGT = MemoryValue(v, SmallValue, FPrecision, locale_, digits, d, known);
+  totalDigits_ = {FvalGT, d, known};
   host_->OnMemoryChange(FMemory);
 }
 

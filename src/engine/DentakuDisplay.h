@@ -72,7 +72,12 @@ class CalcListSource {
 // The widest number of `digits` digits in a grouping, which sizes the display.
 std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale& locale);
 // Characters (code points) of a UTF-8 text.
-int TextLength(std::string_view text);
+inline int TextLength(std::string_view text) {
+  int n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
 
 // The precedence evaluator of the infix and formula methods.
 int TokenPriority(const std::string& token);
@@ -319,6 +324,16 @@ class TDentakuDisplay : private EvaluationHooks {
   // Types a value into the formula as one operand: in parentheses when negative or when
   // it would run on from a number.
   void InsertValueTokens(const std::string& text, bool byKeys);
+  // The Digits18 of a value where they are known, and the value they are of: adding a result
+  // to the grand total need not work out the digits of either again.
+  struct KnownDigits {
+    Value of = 0;
+    DecimalDigits digits;
+    bool known = false;
+    const DecimalDigits* For(Value v) const;
+  };
+  KnownDigits valueDigits_, totalDigits_;
+  void SetGrandTotal(Value v, const DecimalDigits* digits);
   // The last value SetValueExt showed without an exponent, and what it made of it.
   struct ShownValue {
     Value v = 0;
@@ -328,6 +343,7 @@ class TDentakuDisplay : private EvaluationHooks {
     std::string decimalSep, thousandSep;
     Value valueExt = 0;
     std::string valueStr, caption;
+    KnownDigits digits;
     bool valid = false;
     bool Same(Value value, const TDentakuDisplay& d) const;
   };

@@ -239,9 +239,8 @@ void TDentakuDisplay::PasteFromClipboard() {
       first = false;
     }
     try {
-      const DKCode times = names.Find("*");
       for (const int i : found) {
-        const DKCode k = i == kLoneX ? times : names.FoundCode(i);
+        const DKCode k = i == kLoneX ? names.Find("*") : names.FoundCode(i);
         // Text from outside is an expression: clearing, memory, cursor, "=" and the
         // other control keys never act from it. Ans and GT enter their values; GT never
         // clears the grand total, whatever key came before the paste.

@@ -74,7 +74,10 @@ class TokenStore {
     Changed(i, 1, 1);
     slots_[head_ + i].tag = tag;
   }
-  void insert(std::size_t at, Token t) { Insert(at, &t, &t + 1); }
+  void insert(std::size_t at, Token t) {
+    if (at == size()) return push_back(std::move(t));
+    Insert(at, &t, &t + 1);
+  }
   void insert(std::size_t at, std::initializer_list<Token> tokens) {
     Insert(at, tokens.begin(), tokens.end());
   }
