@@ -627,7 +627,8 @@ class Cli {
   }
 
   // Runs an engine call and shows its fault the way the main window does.
-  void Guard(const std::function<void()>& f) {
+  template <typename F>
+  void Guard(F&& f) {
     try {
       f();
     } catch (const SilentAbort&) {
@@ -638,7 +639,8 @@ class Cli {
     }
   }
 
-  void Act(const std::string& label, const std::function<void()>& f) {
+  template <typename F>
+  void Act(const std::string& label, F&& f) {
     lastOutput_.reset();
     const bool before = ShowsFault();
     Guard(f);

@@ -167,18 +167,23 @@ void TDentakuDisplay::SetValueExt(Value v) {
   shown_.valid = false;
   const Value given = v;
   const std::string& sep = locale_.decimalSep;
-  std::string str = SmallValue ? FormatGeneral(v, 18, locale_) : FormatFixed(v, 18, 18, locale_);
-  if (str.find('E') == std::string::npos) {
-    if (str.find(sep) == std::string::npos) str += sep;
-    while (!str.empty() && str.back() == '0') str.pop_back();
-    if (str.empty() || str == "0" + sep) str = "0";
-  }
-  // Next to the largest value, rounding to 18 digits can go past it. (The text is complete:
-  // read as an entry it reads the same, and tells its digits.)
+  std::string str;
   Value shown = 0;
   DecimalDigits digits;
-  bool known;
-  if (!TryEntryToFloat(str, shown, locale_, &digits, &known)) throw OverflowFault();
+  bool known = true;
+  // The usual value is written without the zeros it would end in, and read back from its
+  // digits.
+  if (SmallValue || !EntryFixedText(v, locale_, str, shown, digits)) {
+    str = SmallValue ? FormatGeneral(v, 18, locale_) : FormatFixed(v, 18, 18, locale_);
+    if (str.find('E') == std::string::npos) {
+      if (str.find(sep) == std::string::npos) str += sep;
+      while (!str.empty() && str.back() == '0') str.pop_back();
+      if (str.empty() || str == "0" + sep) str = "0";
+    }
+    // Next to the largest value, rounding to 18 digits can go past it. (The text is complete:
+    // read as an entry it reads the same, and tells its digits.)
+    if (!TryEntryToFloat(str, shown, locale_, &digits, &known)) throw OverflowFault();
+  }
   valueDigits_ = {shown, digits, known};
   FValueExt = shown;
   FValueStr = std::move(str);
@@ -204,20 +209,24 @@ void TDentakuDisplay::SetValueExt(Value v) {
       if (host_->ExponentTextFits(text, FSeparator, locale_)) break;
     }
   } else {
-    switch (FSeparator) {
-      case TSeparator::spNone:
-        text = FormatFixed(FValueExt, FPrecision, FPrecision - 1, locale_);
-        break;
-      case TSeparator::spThousand:
-        text = FormatNumber(FValueExt, FPrecision, FPrecision - 1, locale_);
-        break;
-      case TSeparator::spJp:
-        text = kobarin::FloatToJpSeparator(FValueExt, FPrecision, FPrecision - 1, locale_);
-        break;
-    }
-    if (text.find('E') == std::string::npos) {
-      while (!text.empty() && text.back() == '0') text.pop_back();
-      if (text.find(sep) == std::string::npos) text += sep;
+    // The value's digits make the display too, when they are known.
+    if (!known || FSeparator == TSeparator::spJp ||
+        !ShortFixedText(digits, FPrecision, FSeparator == TSeparator::spThousand, locale_, text)) {
+      switch (FSeparator) {
+        case TSeparator::spNone:
+          text = FormatFixed(FValueExt, FPrecision, FPrecision - 1, locale_);
+          break;
+        case TSeparator::spThousand:
+          text = FormatNumber(FValueExt, FPrecision, FPrecision - 1, locale_);
+          break;
+        case TSeparator::spJp:
+          text = kobarin::FloatToJpSeparator(FValueExt, FPrecision, FPrecision - 1, locale_);
+          break;
+      }
+      if (text.find('E') == std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (text.find(sep) == std::string::npos) text += sep;
+      }
     }
     // The exponent texts depend on the host's panel; these do not.
     shown_ = {given,

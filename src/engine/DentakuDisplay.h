@@ -283,7 +283,12 @@ class TDentakuDisplay : private EvaluationHooks {
   template <typename List>
   void ShowFormula(const List& list, size_t from);
   void FormulaMemoryKey(DKCode k);
-  TokenList FormulaEvaluationList();
+  // The formula as it is evaluated, made in `l`.
+  void FormulaEvaluationList(TokenList& l);
+  // Room kept for the lists made at every "=" and paste (lent out while in use, so that a
+  // host calling back in gets its own).
+  TokenList evaluationRoom_;
+  std::vector<int> pasteRoom_;
   void FormulaEvaluate(DKCode k);
   std::string SelectedFormulaText() const;
   const KeyNameList& Names();

@@ -372,8 +372,8 @@ void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
   MemoryAction(k, FMemory);
 }
 
-TokenList TDentakuDisplay::FormulaEvaluationList() {
-  TokenList l;
+void TDentakuDisplay::FormulaEvaluationList(TokenList& l) {
+  l.clear();
   const int n = static_cast<int>(StIn_.size());
   l.reserve(StIn_.size() + 4);
   if (n > 0 && Is(StIn_[0].text, '-')) l.push_back({"0", kValueTag});
@@ -419,7 +419,7 @@ TokenList TDentakuDisplay::FormulaEvaluationList() {
   };
   size_t count = 0;
   for (size_t j = 1; j < l.size(); ++j) count += times(l[j - 1], l[j]);
-  if (count == 0) return l;
+  if (count == 0) return;
   TokenList m;
   m.reserve(l.size() + count);
   for (size_t j = 0; j < l.size(); ++j) {
@@ -427,7 +427,7 @@ TokenList TDentakuDisplay::FormulaEvaluationList() {
     m.push_back(std::move(l[j]));
     if (star) m.push_back({"*", kOperatorTag});
   }
-  return m;
+  l = std::move(m);
 }
 
 void TDentakuDisplay::FormulaEvaluate(DKCode k) {
@@ -458,7 +458,14 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
     SetParenCount(FParenCount + 1);
   }
   SelLengthItem = 0;
-  TokenList l = FormulaEvaluationList();
+  TokenList l;
+  l.swap(evaluationRoom_);
+  struct GiveBack {
+    TokenList& l;
+    TokenList& room;
+    ~GiveBack() { room.swap(l); }
+  } giveBack{l, evaluationRoom_};
+  FormulaEvaluationList(l);
   // Parentheses alone leave nothing to evaluate: a malformed formula, not a math fault.
   if (l.empty()) throw SyntaxFault();
   Value single = 0;

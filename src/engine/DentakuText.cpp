@@ -223,6 +223,12 @@ void TDentakuDisplay::PasteFromClipboard() {
     // The tokens as TextToStIn makes them, looked at without making them.
     const KeyNameList& names = Names();
     std::vector<int> found;
+    found.swap(pasteRoom_);
+    struct GiveBack {
+      std::vector<int>& found;
+      std::vector<int>& room;
+      ~GiveBack() { room.swap(found); }
+    } giveBack{found, pasteRoom_};
     std::string converted;
     ScanNames(FormulaSeparators(text, converted), names, found);
     const auto tag = [&names](int i) {

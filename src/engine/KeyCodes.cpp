@@ -493,13 +493,30 @@ KeyNameList::KeyNameList(const KeyTexts& texts) {
       }
     }
   }
-  std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) {
-    return CompareNameText(a.first, b.first) < 0;
-  });
+  // Sorted as CompareNameText orders them, on their folded spellings made once.
+  std::vector<std::string> folded;
+  folded.reserve(names_.size());
+  for (const auto& entry : names_) {
+    std::string f = entry.first;
+    for (char& c : f) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    folded.push_back(std::move(f));
+  }
+  std::vector<int> order(names_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&folded](int a, int b) { return folded[a] < folded[b]; });
+  std::vector<std::pair<std::string, DKCode>> sorted;
+  sorted.reserve(names_.size());
+  for (int i : order) sorted.push_back(std::move(names_[i]));
+  names_ = std::move(sorted);
   for (int i = 0; i < static_cast<int>(names_.size()); ++i)
     byFirst_[FoldCase(names_[i].first[0])].push_back(i);
+  // Find gives the first of the names equal without regard to case.
   found_.reserve(names_.size());
-  for (const auto& [name, code] : names_) found_.push_back(Find(name));
+  for (size_t i = 0, first = 0; i < names_.size(); ++i) {
+    if (i > 0 && CompareNameText(names_[i - 1].first, names_[i].first) != 0) first = i;
+    found_.push_back(names_[first].second);
+  }
   for (auto& list : byFirst_) {
     std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
       return names_[a].first.size() > names_[b].first.size();

@@ -600,6 +600,65 @@ std::string FormatNumber(Value v, int precision, int digits, const NumberLocale&
   return FixedText(v, precision, digits, loc, true);
 }
 
+namespace {
+
+// A decimal separator of one character that no digit, sign, exponent or zero-trimming can
+// take for something else.
+bool SingleSeparator(const NumberLocale& loc) {
+  if (loc.decimalSep.size() != 1) return false;
+  const char c = loc.decimalSep[0];
+  return !(c >= '0' && c <= '9') && c != 'E' && c != 'e' && c != '+' && c != '-' && c != ' ';
+}
+
+// The fixed text of an already rounded decimal without the zeros that would end it: the
+// separator stays when nothing follows it.
+void AppendShortFixed(std::string& s, const Decimal& d, const NumberLocale& loc, bool grouped) {
+  if (d.neg) s += '-';
+  AppendInteger(s, d, grouped ? &loc.thousandSep : nullptr);
+  s += loc.decimalSep;
+  if (d.n > d.exp) AppendFraction(s, d, d.n - d.exp);
+}
+
+}  // namespace
+
+bool EntryFixedText(Value v, const NumberLocale& loc, std::string& text, Value& value,
+                    DecimalDigits& digits) {
+  if (!std::isfinite(v) || !SingleSeparator(loc)) return false;
+  const Decimal d = Rounded(v, 18, 18);
+  if (d.exp > 18) return false;
+  text.clear();
+  if (d.empty()) {
+    text = "0";
+  } else {
+    AppendShortFixed(text, d, loc, false);
+  }
+  digits = DecimalDigits{};
+  if (!d.empty()) {
+    std::uint64_t c = 0;
+    for (int i = 0; i < d.n; ++i) c = c * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+    digits = {d.neg, c, d.n, d.exp};
+  }
+  // Of at most 18 digits, within 10^18: the text reads back to the value of these digits.
+  value = DecimalToValue(digits.negative, digits.coefficient, digits.exp - digits.count);
+  return true;
+}
+
+bool ShortFixedText(const DecimalDigits& value, int precision, bool grouped,
+                    const NumberLocale& loc, std::string& text) {
+  if (!SingleSeparator(loc)) return false;
+  Decimal d;
+  d.neg = value.negative;
+  d.exp = value.exp;
+  std::uint64_t c = value.coefficient;
+  for (int i = value.count; i-- > 0; c /= 10) d.digits[i] = static_cast<char>('0' + c % 10);
+  d.n = value.count;
+  if (!d.empty()) RoundDigits(d, std::min(precision, d.exp + precision - 1), Rule::HalfUp);
+  if (d.exp > precision) return false;
+  text.clear();
+  AppendShortFixed(text, d, loc, grouped);
+  return true;
+}
+
 std::string FormatExponent(Value v, int precision, const NumberLocale& loc) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";

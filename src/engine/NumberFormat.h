@@ -67,6 +67,17 @@ Value DecimalToValue(bool negative, std::uint64_t coefficient, int scale);
 bool ReadBack18(Value v, Value& out, const NumberLocale& loc = {});
 // The same; *known is set when *digits holds the Digits18 of out.
 bool ReadBack18(Value v, Value& out, const NumberLocale& loc, DecimalDigits* digits, bool* known);
+// The calculator's own text of a value: FormatFixed(v, 18, 18, loc) without the zeros that
+// end it ("12." for twelve, "0" for zero), and the value and digits it reads back as. False,
+// with nothing written, for a text with an exponent and for a separator other than one
+// character that is neither a digit, E nor a sign.
+bool EntryFixedText(Value v, const NumberLocale& loc, std::string& text, Value& value,
+                    DecimalDigits& digits);
+// FormatFixed, or FormatNumber when grouped, (v, precision, precision - 1) without the zeros
+// that end it, the separator kept, for the value of the digits given (Digits18 of v); false
+// where the text would have an exponent, or for such a separator.
+bool ShortFixedText(const DecimalDigits& value, int precision, bool grouped,
+                    const NumberLocale& loc, std::string& text);
 // Whether number texts read back with the locale's decimal separator as with ".": it is not
 // empty and begins neither with a digit nor with the exponent's E (the parser takes a
 // separator before an exponent).

@@ -310,3 +310,46 @@ TEST(NumberFormat, KnownDigitsAreTheValuesOwn) {
   }
   EXPECT_EQ(wrong, 0);
 }
+
+// The short fixed texts are the long ones without the zeros that end them, read back the
+// same, over random values, the separators and every number of digits shown.
+TEST(NumberFormat, ShortFixedTextsAreTheLongOnesTrimmed) {
+  std::mt19937_64 rng(5);
+  const NumberLocale locales[] = {{".", ","}, {",", "."}, {"'", " "}, {"E", ","}, {"", ","}};
+  const auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    return s;
+  };
+  int wrong = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    std::string t = std::to_string(1 + rng() % 9);
+    for (int k = 1; k < digits; ++k) t += static_cast<char>('0' + rng() % 10);
+    t += "e" + std::to_string(static_cast<int>(rng() % 44) - 26);
+    Value v = Dec(t.c_str());
+    if (rng() % 2) v = -v;
+    if (i % 7 == 0) v = std::nextafter(v, Value(0));
+    const NumberLocale& loc = locales[i % 5];
+    std::string text;
+    Value value;
+    DecimalDigits d;
+    if (EntryFixedText(v, loc, text, value, d)) {
+      std::string expected = trimmed(FormatFixed(v, 18, 18, loc));
+      if (expected == "0" + loc.decimalSep) expected = "0";
+      Value read = 0;
+      const bool same = text == expected && TryStrToFloat(text, read, loc) &&
+                        std::memcmp(&read, &value, 10) == 0 && SameDigits(d, Digits18(value));
+      if (!same && ++wrong <= 5) ADD_FAILURE() << t << " gave " << text;
+      const int precision = 2 + static_cast<int>(rng() % 17);
+      for (const bool grouped : {false, true}) {
+        std::string shown;
+        if (!ShortFixedText(d, precision, grouped, loc, shown)) continue;
+        const std::string full = grouped ? FormatNumber(value, precision, precision - 1, loc)
+                                         : FormatFixed(value, precision, precision - 1, loc);
+        if (shown != trimmed(full) && ++wrong <= 5)
+          ADD_FAILURE() << t << " shown " << shown << " for " << full;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
