@@ -79,8 +79,9 @@ static void BM_FormulaExpressions(benchmark::State& state) {
   TDentakuDisplay calc(&host);
   calc.CalcOrder = TCalcOrder::clFormula;
   calc.VariableClear();
-  const char* exprs[] = {"0.1+0.2", "(sqrt((91.8*195))/98.15)", "0.3+629+sin(328)",
-                         "695/(178+0.3)+(599*12.53)/94.4", "150+235", "12.5*(3-1.25)/7"};
+  const char* exprs[] = {"0.1+0.2",          "(sqrt((91.8*195))/98.15)",
+                         "0.3+629+sin(328)", "695/(178+0.3)+(599*12.53)/94.4",
+                         "150+235",          "12.5*(3-1.25)/7"};
   for (auto _ : state) {
     for (const char* e : exprs) {
       calc.NewFormula();
@@ -108,6 +109,6 @@ static void BM_FunctionKeyHeldDown(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FunctionKeyHeldDown)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FunctionKeyHeldDown)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -345,9 +345,9 @@ class Cli {
       }
     }
     // Every word is checked before the first key: a wrong line does nothing at all.
-    std::vector<std::function<void()>> plan;
+    std::vector<Step> plan;
     try {
-      std::vector<std::string> actions;
+      std::vector<const std::string*> actions;
       // The separators first: the numbers of the other settings are written with them.
       for (const std::string& a : args) {
         const size_t eq = a.find('=');
@@ -358,7 +358,7 @@ class Cli {
       ApplySeparators();
       for (const std::string& a : args) {
         if (!IsOption(a)) {
-          actions.push_back(a);
+          actions.push_back(&a);
           continue;
         }
         const size_t eq = a.find('=');
@@ -376,7 +376,7 @@ class Cli {
           else
             throw UsageError{"unknown option: " + a};
         } else if (name == "paste" || name == "copy" || name == "value") {
-          actions.push_back(a);
+          actions.push_back(&a);
         } else {
           Setting(name, a.substr(eq + 1), a);
         }
@@ -385,14 +385,17 @@ class Cli {
         throw UsageError{
             "--batch reads its expressions from standard input: it takes settings, "
             "but no keys, --paste, --value, --copy, --json or --trace"};
-      for (const std::string& a : actions) plan.push_back(Resolve(a));
+      plan.reserve(actions.size());
+      for (const std::string* a : actions) plan.push_back(Resolve(*a));
     } catch (const UsageError& e) {
       err_ << "kobarin-calc: " << Printable(e.message)
            << "\n(kobarin-calc --help lists what it takes)\n";
       return 2;
     }
     ApplyMode();
-    for (auto& step : plan) step();
+    // The events are told only in the JSON.
+    host_.recordEvents = json_;
+    for (const Step& step : plan) Perform(step);
     if (batch_) return Batch();
     if (json_) {
       PrintJson();
@@ -426,52 +429,72 @@ class Cli {
   }
 
   // One action, checked now and carried out later.
-  std::function<void()> Resolve(const std::string& a) {
+  struct Step {
+    enum class Kind { Key, Digits, Value, Paste, Copy } kind;
+    const std::string* word;  // as given, for the trace and the messages
+    DKCode code = 0;
+    Value value = 0;
+    std::string text;  // what is pasted, the picture copied with
+  };
+
+  Step Resolve(const std::string& a) {
     if (IsOption(a)) {
       const size_t eq = a.find('=');
       const std::string name = a.substr(2, eq - 2);
-      const std::string value = a.substr(eq + 1);
-      if (name == "paste")
-        return [this, a, value] {
-          Act(a, [&] {
-            host_.clipboard = value;
-            calc_.PasteFromClipboard();
-          });
-        };
-      if (name == "copy")
-        return [this, a, value] {
-          Act(a, [&] {
-            host_.clipboard.reset();
-            calc_.CopyToClipboard(value);
-          });
-          lastOutput_ = host_.clipboard.value_or("");
-        };
+      std::string value = a.substr(eq + 1);
+      if (name == "paste") return {Step::Kind::Paste, &a, 0, 0, std::move(value)};
+      if (name == "copy") return {Step::Kind::Copy, &a, 0, 0, std::move(value)};
       Value v;
       if (!ParseNumber(value, calc_.Locale(), v))
         throw UsageError{
             (LooksLikeNumber(value, calc_.Locale()) ? "number out of range: " : "not a number: ") +
             a};
-      return [this, a, v] { Act(a, [&] { calc_.InpValue(v); }); };
+      return {Step::Kind::Value, &a, 0, v, {}};
     }
     DKCode code = KeyAlias(a);
     if (code == 0) code = calc_.StrToDKCode(a);
-    if (code != 0) return [this, a, code] { Act(a, [&] { calc_.InpDentakuKey(code); }); };
+    if (code != 0) return {Step::Kind::Key, &a, code, 0, {}};
     // Typed key by key a run longer than the display takes would lose its last digits.
-    if (IsNumberRun(a) && EntryDigits(a) <= calc_.Precision()) {
-      return [this, a] {
+    if (IsNumberRun(a) && EntryDigits(a) <= calc_.Precision())
+      return {Step::Kind::Digits, &a, 0, 0, {}};
+    if (LooksLikeNumber(a, calc_.Locale())) {
+      Value v;
+      if (!ParseNumber(a, calc_.Locale(), v)) throw UsageError{"number out of range: " + a};
+      return {Step::Kind::Value, &a, 0, v, {}};
+    }
+    throw UsageError{"unknown key: " + a};
+  }
+
+  void Perform(const Step& step) {
+    const std::string& a = *step.word;
+    switch (step.kind) {
+      case Step::Kind::Key:
+        Act(a, [&] { calc_.InpDentakuKey(step.code); });
+        break;
+      case Step::Kind::Digits:
         Act(a, [&] {
           for (char c : a)
             calc_.InpDentakuKey(c == '.' ? dk::Decimal
                                          : static_cast<DKCode>(dk::Digit0 + (c - '0')));
         });
-      };
+        break;
+      case Step::Kind::Value:
+        Act(a, [&] { calc_.InpValue(step.value); });
+        break;
+      case Step::Kind::Paste:
+        Act(a, [&] {
+          host_.clipboard = step.text;
+          calc_.PasteFromClipboard();
+        });
+        break;
+      case Step::Kind::Copy:
+        Act(a, [&] {
+          host_.clipboard.reset();
+          calc_.CopyToClipboard(step.text);
+        });
+        lastOutput_ = host_.clipboard.value_or("");
+        break;
     }
-    if (LooksLikeNumber(a, calc_.Locale())) {
-      Value v;
-      if (!ParseNumber(a, calc_.Locale(), v)) throw UsageError{"number out of range: " + a};
-      return [this, a, v] { Act(a, [&] { calc_.InpValue(v); }); };
-    }
-    throw UsageError{"unknown key: " + a};
   }
 
   template <typename E>
@@ -604,7 +627,8 @@ class Cli {
   }
 
   // Runs an engine call and shows its fault the way the main window does.
-  void Guard(const std::function<void()>& f) {
+  template <typename F>
+  void Guard(F&& f) {
     try {
       RunCalculatorAction(calc_, f);
     } catch (const EngineFault&) {
@@ -613,7 +637,8 @@ class Cli {
     }
   }
 
-  void Act(const std::string& label, const std::function<void()>& f) {
+  template <typename F>
+  void Act(const std::string& label, F&& f) {
     lastOutput_.reset();
     const bool before = ShowsFault();
     Guard(f);

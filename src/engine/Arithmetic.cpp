@@ -1,6 +1,7 @@
 #include "Arithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,37 +15,84 @@
 namespace kobarin {
 namespace {
 
-// An operand as DecimalCalc sees it: its 18-digit general text.
-struct DecimalText {
-  std::string text;
-  bool exponent = false;
-  int decimals = 0;
-};
+using u128 = unsigned __int128;
 
-DecimalText Describe(Value v) {
-  DecimalText d{FormatGeneral(v, 18)};
-  d.exponent = !std::isfinite(v) || d.text.find('E') != std::string::npos;
-  if (const size_t sep = d.text.find('.'); sep != std::string::npos)
-    d.decimals = static_cast<int>(d.text.size() - sep - 1);
-  return d;
+// 10^k for k = 0 … 38, all of which fit in 128 bits.
+constexpr std::array<u128, 39> kPow10Wide = [] {
+  std::array<u128, 39> t{};
+  u128 p = 1;
+  for (auto& e : t) {
+    e = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+int DigitCount(std::uint64_t v) {
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
 }
 
-// The digits of a fixed-notation text as one integer: "-0.0125" gives 125.
-std::uint64_t Coefficient(const std::string& text) {
-  std::uint64_t c = 0;
-  for (const char ch : text)
-    if (ch >= '0' && ch <= '9') c = c * 10 + static_cast<std::uint64_t>(ch - '0');
-  return c;
+// An operand as DecimalCalc sees it: its 18-digit general text, "-0.0125" as 125 with four
+// decimals. Taken from the digits, which are the text's.
+struct DecimalText {
+  bool exponent = false;  // the text has an exponent (or the value is no number)
+  int decimals = 0;
+  std::uint64_t coefficient = 0;  // the text's digits as one integer, below 10^18
+};
+
+// The result's digits, when it is the value of a decimal of at most 18 digits.
+struct ResultDigits {
+  DecimalDigits* digits;
+  bool* known;
+  // (-)q × 10^s, q below 10^19.
+  void Set(bool negative, std::uint64_t q, int s) const {
+    if (!known) return;
+    *known = true;
+    *digits = DecimalDigits{};
+    if (q == 0) return;
+    int count = DigitCount(q);
+    const int exp = count + s;
+    while (q % 10 == 0) {
+      q /= 10;
+      --count;
+    }
+    *digits = {negative, q, count, exp};
+  }
+};
+
+DecimalText Describe(Value v, const DecimalDigits* known) {
+  DecimalText d;
+  if (!std::isfinite(v)) {
+    d.exponent = true;
+    return d;
+  }
+  const DecimalDigits g = known ? *known : Digits18(v);
+  if (g.count == 0) return d;  // "0"
+  if (g.exp > 18 || g.exp < -4) {
+    d.exponent = true;
+    return d;
+  }
+  // The integer part is written out in full, so the digits there count as well.
+  d.decimals = std::max(0, g.count - g.exp);
+  d.coefficient = g.coefficient;
+  for (int i = g.count; i < g.exp; ++i) d.coefficient *= 10;
+  return d;
 }
 
 // |X| mod |Y| with the sign of Y, computed on the digits of both texts. The fraction
 // of the 18-digit quotient times Y would lose the remainder's digits to a large
 // quotient, and a quotient below 0.00001 has no fixed fraction to take.
-Value DecimalRemainder(Value x, Value y, const DecimalText& tx, const DecimalText& ty) {
+Value DecimalRemainder(Value x, Value y, const DecimalText& tx, const DecimalText& ty,
+                       const ResultDigits& out) {
   if (y == 0) return CheckedDiv(x, y);
   const int h = std::max(tx.decimals, ty.decimals);
-  const std::uint64_t a = Coefficient(tx.text);  // both below 10^18
-  const std::uint64_t b = Coefficient(ty.text);
+  const std::uint64_t a = tx.coefficient;  // both below 10^18
+  const std::uint64_t b = ty.coefficient;
   std::uint64_t r;
   if (ty.decimals == h) {
     // Scale X to Y's decimals a digit at a time, reducing as it goes.
@@ -56,84 +104,81 @@ Value DecimalRemainder(Value x, Value y, const DecimalText& tx, const DecimalTex
     for (int i = ty.decimals; i < h && m <= a; ++i) m *= 10;
     r = a % m;
   }
+  out.Set(y < 0, r, -h);
   if (r == 0) return 0;
   const Value v = static_cast<Value>(r) / PowerOfTen(h);
   return y < 0 ? -v : v;
 }
 
-// 0.digits × 10^exp (no leading zeros; `sticky` when nonzero digits follow them) rounded
-// to `keep` digits, ties to the even digit, and read back.
-Value RoundDigitsHalfEven(std::string digits, int exp, bool sticky, int keep, bool negative) {
-  if (keep < static_cast<int>(digits.size()) || sticky) {
-    bool up = false;
-    if (keep >= 0 && keep < static_cast<int>(digits.size())) {
-      const char next = digits[keep];
-      const bool rest = sticky || digits.find_first_not_of('0', keep + 1) != std::string::npos;
-      const bool odd = keep > 0 && (digits[keep - 1] - '0') % 2 != 0;
-      up = next > '5' || (next == '5' && (rest || odd));
-    }
-    digits.resize(std::min(digits.size(), static_cast<size_t>(std::max(keep, 0))));
-    if (up) {
-      int i = static_cast<int>(digits.size()) - 1;
-      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-      if (i < 0) {
-        digits.insert(0, "1");
-        ++exp;
-      } else {
-        ++digits[i];
-      }
+// The exact quotient num/den × 10^scale (num, den > 0, the quotient's first digit in the
+// place 10^(exp - 1)) rounded to `keep` significant digits, ties to the even digit, and
+// read back; +0 when nothing is kept.
+Value RoundQuotientHalfEven(std::uint64_t num, std::uint64_t den, int scale, int exp, int keep,
+                            bool negative, const ResultDigits& out) {
+  out.Set(negative, 0, 0);
+  if (keep < 0) return 0;
+  // q = num/den × 10^(scale - exp + keep), below 10^keep <= 10^18.
+  const int s = scale - exp + keep;
+  if (s <= 0 && -s <= 19) {
+    const u128 wide = static_cast<u128>(den) * kPow10Wide[-s];
+    if (wide >> 64 == 0) {
+      // The same in 64 bits, as when digits are cut off a coefficient.
+      const auto d64 = static_cast<std::uint64_t>(wide);
+      std::uint64_t q = num / d64;
+      const std::uint64_t rest = num % d64;
+      if (rest > d64 - rest || (rest == d64 - rest && (q & 1))) ++q;
+      out.Set(negative, q, exp - keep);
+      if (q == 0) return 0;
+      return DecimalToValue(negative, q, exp - keep);
     }
   }
-  if (digits.find_first_not_of('0') == std::string::npos) return 0;
-  return StrToFloat((negative ? "-0." : "0.") + digits + "E" + std::to_string(exp));
+  u128 n = num, d = den;
+  if (s >= 0) {
+    n *= kPow10Wide[s];  // below 10^18 × den
+  } else {
+    if (-s > 38 || d > ~static_cast<u128>(0) / kPow10Wide[-s]) return 0;
+    d *= kPow10Wide[-s];
+  }
+  std::uint64_t q = static_cast<std::uint64_t>(n / d);
+  const u128 rest = n % d;
+  // Compared with half of d without halving it: rest against d - rest.
+  if (rest > d - rest || (rest == d - rest && (q & 1))) ++q;
+  out.Set(negative, q, exp - keep);
+  if (q == 0) return 0;
+  return DecimalToValue(negative, q, exp - keep);
 }
 
 // X ÷ Y on the digits of both texts, rounded once, ties to even, to 18 decimals and 18
 // significant digits. The binary quotient's own 18-digit text would round twice (1 ÷ 892
 // ended in …856, not …857) and decide near-ties by its last bit.
-Value DecimalQuotient(const DecimalText& tx, const DecimalText& ty, bool negative) {
-  const std::uint64_t a = Coefficient(tx.text);  // both below 10^18
-  const std::uint64_t b = Coefficient(ty.text);
+Value DecimalQuotient(const DecimalText& tx, const DecimalText& ty, bool negative,
+                      const ResultDigits& out) {
+  const std::uint64_t a = tx.coefficient;  // both below 10^18
+  const std::uint64_t b = ty.coefficient;
+  out.Set(false, 0, 0);
   if (a == 0) return 0;
-  std::string digits = std::to_string(a / b);
-  int point = static_cast<int>(digits.size());
-  std::uint64_t r = a % b;
-  // Enough digits for 18 significant ones after up to 18 leading zeros, and a guard digit.
-  for (int i = 0; i < 40 && r != 0; ++i) {
-    r *= 10;  // below 10^19, within 64 bits
-    digits += static_cast<char>('0' + r / b);
-    r %= b;
-  }
-  const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
-  digits.erase(0, lead);
-  point -= static_cast<int>(lead);
-  // The quotient is 0.digits × 10^exp.
-  const int exp = point + ty.decimals - tx.decimals;
-  return RoundDigitsHalfEven(std::move(digits), exp, r != 0, std::min(18, exp + 18), negative);
+  // a/b lies in [10^j, 10^(j+1)) or in [10^(j-1), 10^j).
+  const int j = DigitCount(a) - DigitCount(b);
+  const bool upper = j >= 0 ? static_cast<u128>(a) >= static_cast<u128>(b) * kPow10Wide[j]
+                            : static_cast<u128>(a) * kPow10Wide[-j] >= b;
+  const int scale = ty.decimals - tx.decimals;
+  // The quotient is 0.d1d2… × 10^exp.
+  const int exp = (upper ? j + 1 : j) + scale;
+  return RoundQuotientHalfEven(a, b, scale, exp, std::min(18, exp + 18), negative, out);
 }
 
 // v rounded to h decimals, ties to the even digit, on the digits of its 18-digit text.
-Value RoundTextHalfEven(Value v, int h) {
-  const std::string s = FormatGeneral(v, 18);
-  // As 0.digits × 10^exp.
-  std::string digits;
-  int point = -1;
-  int exp = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') {
-      digits += s[i];
-    } else if (s[i] == '.') {
-      point = static_cast<int>(digits.size());
-    } else if (s[i] == 'E') {
-      exp = std::stoi(s.substr(i + 1));
-      break;
-    }
+Value RoundTextHalfEven(Value v, int h, const ResultDigits& out) {
+  out.Set(false, 0, 0);
+  if (!std::isfinite(v)) return 0;  // "NAN" and "INF" have no digits
+  const DecimalDigits d = Digits18(v);
+  if (d.count == 0) return 0;
+  const int keep = d.exp + h;
+  if (keep >= d.count) {
+    out.Set(d.negative, d.coefficient, d.exp - d.count);
+    return DecimalToValue(d.negative, d.coefficient, d.exp - d.count);
   }
-  exp += point < 0 ? static_cast<int>(digits.size()) : point;
-  const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
-  digits.erase(0, lead);
-  exp -= static_cast<int>(lead);
-  return RoundDigitsHalfEven(std::move(digits), exp, false, exp + h, s[0] == '-');
+  return RoundQuotientHalfEven(d.coefficient, 1, d.exp - d.count, d.exp, keep, d.negative, out);
 }
 
 Value PlainCalc(DecimalOp op, Value x, Value y) {
@@ -238,9 +283,17 @@ class BigCount {
 }  // namespace
 
 Value DecimalCalc(DecimalOp op, Value x, Value y) {
-  const DecimalText tx = Describe(x);
-  const DecimalText ty = Describe(y);
+  return DecimalCalc(op, x, y, nullptr, nullptr, nullptr, nullptr);
+}
+
+Value DecimalCalc(DecimalOp op, Value x, Value y, const DecimalDigits* dx, const DecimalDigits* dy,
+                  DecimalDigits* digits, bool* known) {
+  if (known) *known = false;
+  const DecimalText tx = Describe(x, dx);
+  const DecimalText ty = Describe(y, dy);
   if (tx.exponent || ty.exponent) return PlainCalc(op, x, y);
+  // Every result below is a decimal of at most 18 digits, read once.
+  const ResultDigits out{digits, known};
 
   // The plain result is within a fraction of a unit in the 18th digit of the decimal
   // one, so its 18-digit text, rounded to the decimals the exact result can have, is
@@ -263,11 +316,11 @@ Value DecimalCalc(DecimalOp op, Value x, Value y) {
       break;
     case DecimalOp::Divide:
       if (y == 0) return CheckedDiv(x, y);
-      return DecimalQuotient(tx, ty, (x < 0) != (y < 0));
+      return DecimalQuotient(tx, ty, (x < 0) != (y < 0), out);
     case DecimalOp::Remainder:
-      return DecimalRemainder(x, y, tx, ty);
+      return DecimalRemainder(x, y, tx, ty, out);
   }
-  return RoundTextHalfEven(r, h);
+  return RoundTextHalfEven(r, h, out);
 }
 
 Value PowerCalc(Value x, Value y) {

@@ -2,6 +2,7 @@
 // two-operand scientific operations. Pure functions; faults are thrown.
 #pragma once
 
+#include "NumberFormat.h"
 #include "Types.h"
 
 namespace kobarin {
@@ -15,6 +16,11 @@ enum class DecimalOp { Add, Subtract, Multiply, Divide, Remainder };
 // X op Y without the binary noise of decimal fractions (0.1 + 0.2 is exactly 0.3).
 // The remainder takes the sign of Y: -7 mod 3 is 1, 7 mod -3 is -1.
 Value DecimalCalc(DecimalOp op, Value x, Value y);
+// The same with the operands' Digits18 given where known (null: worked out here). When the
+// result is the value of its own 18-digit text (it was worked out on the operands' digits),
+// *known is set and *digits holds its Digits18.
+Value DecimalCalc(DecimalOp op, Value x, Value y, const DecimalDigits* dx, const DecimalDigits* dy,
+                  DecimalDigits* digits, bool* known);
 
 // X to the power Y; whole exponents by repeated squaring, so a negative X is
 // allowed with them.

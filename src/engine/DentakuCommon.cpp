@@ -76,7 +76,11 @@ Value TDentakuDisplay::CallFunction(int code, Value x) {
 void TDentakuDisplay::CompleteResult() {
   SetValueExt(RoundResult(FValueExt));
   Ans = FValueExt;
-  SetvalGT(DecimalCalc(DecimalOp::Add, FvalGT, FValueExt));
+  DecimalDigits sum;
+  bool known;
+  const Value total = DecimalCalc(DecimalOp::Add, FvalGT, FValueExt, totalDigits_.For(FvalGT),
+                                  valueDigits_.For(FValueExt), &sum, &known);
+  SetGrandTotal(total, known ? &sum : nullptr);
 }
 
 void TDentakuDisplay::CommonKey(DKCode key) {

@@ -2,18 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "Faults.h"
 #include "FloatOps.h"
 
 namespace kobarin {
-
-int TextLength(std::string_view text) {
-  int n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale& locale) {
   if (separator == TSeparator::spJp)
@@ -50,6 +44,7 @@ void TDentakuDisplay::SetHost(DentakuHost* host) {
 void TDentakuDisplay::SetTexts(const KeyTexts* texts) {
   texts_ = texts ? texts : &JapaneseKeyTexts();
   StrKeyList.reset();
+  tokenNames_.clear();
 }
 
 DKCode TDentakuDisplay::StrToDKCode(std::string_view s) {
@@ -142,22 +137,55 @@ void TDentakuDisplay::VariableClear() {
   // The formula line empties too: after a change of method it must neither show the old
   // formula nor hand its selection to the copy command.
   formula_ = FormulaLine{};
+  lineBytes_.clear();
+  lineShowsTokens_ = false;
   host_->OnFormulaChange();
   host_->OnChange();
 }
 
+const DecimalDigits* TDentakuDisplay::KnownDigits::For(Value v) const {
+  return known && std::memcmp(&of, &v, 10) == 0 ? &digits : nullptr;
+}
+
+bool TDentakuDisplay::ShownValue::Same(Value value, const TDentakuDisplay& d) const {
+  return valid && std::memcmp(&v, &value, 10) == 0 && small == d.SmallValue && emode == d.Emode &&
+         precision == d.FPrecision && separator == d.FSeparator &&
+         decimalSep == d.locale_.decimalSep && thousandSep == d.locale_.thousandSep;
+}
+
 void TDentakuDisplay::SetValueExt(Value v) {
   CheckValue(v);
-  const std::string& sep = locale_.decimalSep;
-  std::string str = SmallValue ? FormatGeneral(v, 18, locale_) : FormatFixed(v, 18, 18, locale_);
-  if (str.find('E') == std::string::npos) {
-    if (str.find(sep) == std::string::npos) str += sep;
-    while (!str.empty() && str.back() == '0') str.pop_back();
-    if (str.empty() || str == "0" + sep) str = "0";
+  // A result is often shown twice running (once computed, once rounded): the texts are the
+  // same as long as the settings are.
+  if (shown_.Same(v, *this)) {
+    FValueExt = shown_.valueExt;
+    FValueStr = shown_.valueStr;
+    caption_ = shown_.caption;
+    valueDigits_ = shown_.digits;
+    host_->OnChange();
+    return;
   }
-  // Next to the largest value, rounding to 18 digits can go past it.
+  shown_.valid = false;
+  const Value given = v;
+  const std::string& sep = locale_.decimalSep;
+  std::string str;
   Value shown = 0;
-  if (!TryStrToFloat(str, shown, locale_)) throw OverflowFault();
+  DecimalDigits digits;
+  bool known = true;
+  // The usual value is written without the zeros it would end in, and read back from its
+  // digits.
+  if (SmallValue || !EntryFixedText(v, locale_, str, shown, digits)) {
+    str = SmallValue ? FormatGeneral(v, 18, locale_) : FormatFixed(v, 18, 18, locale_);
+    if (str.find('E') == std::string::npos) {
+      if (str.find(sep) == std::string::npos) str += sep;
+      while (!str.empty() && str.back() == '0') str.pop_back();
+      if (str.empty() || str == "0" + sep) str = "0";
+    }
+    // Next to the largest value, rounding to 18 digits can go past it. (The text is complete:
+    // read as an entry it reads the same, and tells its digits.)
+    if (!TryEntryToFloat(str, shown, locale_, &digits, &known)) throw OverflowFault();
+  }
+  valueDigits_ = {shown, digits, known};
   FValueExt = shown;
   FValueStr = std::move(str);
 
@@ -182,21 +210,38 @@ void TDentakuDisplay::SetValueExt(Value v) {
       if (host_->ExponentTextFits(text, FSeparator, locale_)) break;
     }
   } else {
-    switch (FSeparator) {
-      case TSeparator::spNone:
-        text = FormatFixed(FValueExt, FPrecision, FPrecision - 1, locale_);
-        break;
-      case TSeparator::spThousand:
-        text = FormatNumber(FValueExt, FPrecision, FPrecision - 1, locale_);
-        break;
-      case TSeparator::spJp:
-        text = kobarin::FloatToJpSeparator(FValueExt, FPrecision, FPrecision - 1, locale_);
-        break;
+    // The value's digits make the display too, when they are known.
+    if (!known || FSeparator == TSeparator::spJp ||
+        !ShortFixedText(digits, FPrecision, FSeparator == TSeparator::spThousand, locale_, text)) {
+      switch (FSeparator) {
+        case TSeparator::spNone:
+          text = FormatFixed(FValueExt, FPrecision, FPrecision - 1, locale_);
+          break;
+        case TSeparator::spThousand:
+          text = FormatNumber(FValueExt, FPrecision, FPrecision - 1, locale_);
+          break;
+        case TSeparator::spJp:
+          text = kobarin::FloatToJpSeparator(FValueExt, FPrecision, FPrecision - 1, locale_);
+          break;
+      }
+      if (text.find('E') == std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (text.find(sep) == std::string::npos) text += sep;
+      }
     }
-    if (text.find('E') == std::string::npos) {
-      while (!text.empty() && text.back() == '0') text.pop_back();
-      if (text.find(sep) == std::string::npos) text += sep;
-    }
+    // The exponent texts depend on the host's panel; these do not.
+    shown_ = {given,
+              SmallValue,
+              Emode,
+              FPrecision,
+              FSeparator,
+              locale_.decimalSep,
+              locale_.thousandSep,
+              FValueExt,
+              FValueStr,
+              text,
+              valueDigits_,
+              true};
   }
   caption_ = std::move(text);
   host_->OnChange();
@@ -243,7 +288,7 @@ void TDentakuDisplay::SetValueStr(std::string_view input) {
   }
   if (CalcOrder == TCalcOrder::InfixNotation) {
     if (!StIn_.empty() && StIn_.back().tag == kValueTag) {
-      StIn_.back().text = FValueStr;
+      StIn_.SetText(StIn_.size() - 1, FValueStr);
     } else {
       StIn_.push_back({FValueStr, kValueTag});
     }
@@ -273,8 +318,28 @@ namespace {
 // cannot show.
 Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& loc) {
   Value r = v;
-  if (std::isfinite(v)) TryStrToFloat(FormatGeneral(v, 18, loc), r, loc);
+  if (std::isfinite(v)) ReadBack18(v, r, loc);
   if (!smallValue && std::fabs(r) <= PowerOfTen(1 - precision)) r = 0;
+  return r;
+}
+
+// The same, telling the digits of the result where known; `given` are v's own, when known.
+Value MemoryValue(Value v, bool smallValue, int precision, const NumberLocale& loc,
+                  const DecimalDigits* given, DecimalDigits& digits, bool& known) {
+  Value r = v;
+  known = false;
+  if (given && PlainSeparator(loc)) {
+    // v is the value of its own 18-digit text already.
+    digits = *given;
+    known = true;
+  } else if (std::isfinite(v)) {
+    ReadBack18(v, r, loc, &digits, &known);
+  }
+  if (!smallValue && std::fabs(r) <= PowerOfTen(1 - precision)) {
+    r = 0;
+    digits = DecimalDigits{};
+    known = true;
+  }
   return r;
 }
 
@@ -286,7 +351,14 @@ void TDentakuDisplay::SetMemory(Value v) {
 }
 
 void TDentakuDisplay::SetvalGT(Value v) {
-  FvalGT = MemoryValue(v, SmallValue, FPrecision, locale_);
+  SetGrandTotal(v, nullptr);
+}
+
+void TDentakuDisplay::SetGrandTotal(Value v, const DecimalDigits* digits) {
+  DecimalDigits d;
+  bool known;
+  FvalGT = MemoryValue(v, SmallValue, FPrecision, locale_, digits, d, known);
+  totalDigits_ = {FvalGT, d, known};
   host_->OnMemoryChange(FMemory);
 }
 

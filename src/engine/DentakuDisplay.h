@@ -14,18 +14,11 @@
 #include "Faults.h"
 #include "KeyCodes.h"
 #include "NumberFormat.h"
+#include "TokenEvaluation.h"
+#include "TokenStore.h"
 #include "Types.h"
 
 namespace kobarin {
-
-// One token of the infix and formula modes: text and tag
-// (0 operator, 1 parenthesis, 2 value, 3 function).
-struct Token {
-  std::string text;
-  int tag = 0;
-  bool operator==(const Token&) const = default;
-};
-using TokenList = std::vector<Token>;
 
 // The formula line as a widget draws it: the text of all tokens, one span per token
 // (positions in characters), the caret and the selection.
@@ -80,7 +73,12 @@ class CalcListSource {
 // The widest number of `digits` digits in a grouping, which sizes the display.
 std::string NumberTemplate(int digits, TSeparator separator, const NumberLocale& locale);
 // Characters (code points) of a UTF-8 text.
-int TextLength(std::string_view text);
+inline int TextLength(std::string_view text) {
+  int n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
 
 // The precedence evaluator of the infix and formula methods.
 int TokenPriority(const std::string& token);
@@ -101,14 +99,16 @@ inline constexpr std::size_t kPasteLimit = 10000;
 // there were more), ×, ÷ and ー replaced, full-width ASCII forms made half-width,
 // malformed UTF-8 replaced.
 std::string PasteText(std::string_view clip, bool* cut = nullptr);
-// Splits text into tokens, the longest key name first; other characters vanish.
-void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names);
+// Splits text into tokens, the longest key name first; other characters vanish. `codes`, when
+// given, receives the key code of every token (what StrToDKCode gives for its text).
+void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names,
+                std::vector<DKCode>* codes = nullptr);
 
 // The pending operation on X (left) and Y (right), and its percent variant.
 Value SignCalc(TSign sign, Value x, Value y);
 Value PercentCalc(TSign sign, Value x, Value y);
 
-class TDentakuDisplay {
+class TDentakuDisplay : private EvaluationHooks {
  public:
   explicit TDentakuDisplay(DentakuHost* host = nullptr);
   TDentakuDisplay(const TDentakuDisplay&) = delete;
@@ -178,7 +178,7 @@ class TDentakuDisplay {
   void SetvalGT(Value v);
   int ParenCount() const { return FParenCount; }
   void SetParenCount(int n);
-  const TokenList& StIn() const { return StIn_; }
+  const TokenList& StIn() const { return StIn_.list(); }
 
   bool SmallValue = false;
   bool Emode = false;
@@ -236,11 +236,30 @@ class TDentakuDisplay {
   void CompleteResult();
   Value CallFunction(int code, Value x);
   // Infix method.
-  Value EvalTokens(TokenList& list);  // evaluates functions in place
+  // Evaluates functions in place. With `kept`, the states of the evaluation are kept for
+  // SplitLastOperation of the same list (when no function was replaced).
+  Value EvalTokens(TokenList& list, ListEvaluation::Kept* kept = nullptr);
+  // The evaluator the one-pass evaluation stands for, and falls back on where it cannot tell.
+  Value EvalTokensReference(TokenList& list);
   void ReduceFunctions(const TokenList& list, const std::vector<int>& match, size_t b, size_t e,
                        TokenList& flat, size_t& at);
-  Value EvalTokensOf(TokenList list);
-  void SplitLastOperation(const TokenList& list);
+  // EvalTokens of a copy of list[first, last).
+  Value EvalRange(const TokenList& list, size_t first, size_t last,
+                  const ListEvaluation::Kept* kept = nullptr);
+  // The same for the token list, from what was worked out before.
+  Value EvalStored(size_t first, size_t last);
+  // MatchingOpen(list, last token), and the same for the token list.
+  int LastOpen(const TokenList& list, const ListEvaluation::Kept* kept = nullptr);
+  int LastStoredOpen();
+  // DropLastGroup of the token list.
+  void DropLastTokenGroup();
+  EvaluationContext Context() const;
+  DKCode FunctionCode(const std::string& text) override { return StrToDKCode(text); }
+  Value FunctionValue(DKCode code, Value x) override { return CallFunction(code, x); }
+  void SplitLastOperation(const TokenList& list, const ListEvaluation::Kept* kept = nullptr);
+  void SplitLastStoredOperation();
+  template <typename List, typename Range, typename Open>
+  void SplitLast(const List& list, Range range, Open open);
   void PutOperand();
   void EvalLastOperand();
   void CloseParens();
@@ -260,13 +279,26 @@ class TDentakuDisplay {
   void InsertToken(const std::string& text, int tag);
   void InsertKey(DKCode k);
   void PlaceFormulaCaret();
+  // The formula line of the token list, made again from its first changed token.
+  void ShowTokens();
+  template <typename List>
+  void ShowFormula(const List& list, size_t from);
   void FormulaMemoryKey(DKCode k);
-  TokenList FormulaEvaluationList();
+  // The formula as it is evaluated, made in `l`.
+  void FormulaEvaluationList(TokenList& l);
+  // Room kept for the lists made at every "=" and paste (lent out while in use, so that a
+  // host calling back in gets its own).
+  TokenList evaluationRoom_;
+  std::vector<int> pasteRoom_;
   void FormulaEvaluate(DKCode k);
   std::string SelectedFormulaText() const;
   const KeyNameList& Names();
+  // DKCodeToStr(code, 2), made once for every code.
+  const std::string& TokenName(DKCode code);
+  std::vector<std::string> tokenNames_;
   // Pasted formula text with the locale's separators turned into the key names' ".".
-  std::string FormulaSeparators(const std::string& text) const;
+  // (`text` itself, or `out` holding the converted text)
+  const std::string& FormulaSeparators(const std::string& text, std::string& out) const;
   void InfixKey(DKCode key);
   void FormulaKey(DKCode key);
 
@@ -276,6 +308,10 @@ class TDentakuDisplay {
   NumberLocale locale_;
   std::string caption_;
   FormulaLine formula_;
+  // Where each token of the formula line begins in its text (bytes), and whether the line
+  // shows the token list as TokenStore last told it.
+  std::vector<std::size_t> lineBytes_;
+  bool lineShowsTokens_ = false;
   bool paintLocked_ = false;  // several keys enter as one input
   // The formula as it stood after its last evaluation, so that a memory key does not
   // evaluate (and total) the same formula twice.
@@ -294,6 +330,30 @@ class TDentakuDisplay {
   // Types a value into the formula as one operand: in parentheses when negative or when
   // it would run on from a number.
   void InsertValueTokens(const std::string& text, bool byKeys);
+  // The Digits18 of a value where they are known, and the value they are of: adding a result
+  // to the grand total need not work out the digits of either again.
+  struct KnownDigits {
+    Value of = 0;
+    DecimalDigits digits;
+    bool known = false;
+    const DecimalDigits* For(Value v) const;
+  };
+  KnownDigits valueDigits_, totalDigits_;
+  void SetGrandTotal(Value v, const DecimalDigits* digits);
+  // The last value SetValueExt showed without an exponent, and what it made of it.
+  struct ShownValue {
+    Value v = 0;
+    bool small = false, emode = false;
+    int precision = 0;
+    TSeparator separator = TSeparator::spNone;
+    std::string decimalSep, thousandSep;
+    Value valueExt = 0;
+    std::string valueStr, caption;
+    KnownDigits digits;
+    bool valid = false;
+    bool Same(Value value, const TDentakuDisplay& d) const;
+  };
+  ShownValue shown_;
   Value FValueExt = 0;
   std::string FValueStr;
   int FPrecision = 15;
@@ -301,7 +361,8 @@ class TDentakuDisplay {
   Value FMemory = 0;
   Value FvalGT = 0;
   int FParenCount = 0;
-  TokenList StIn_;
+  TokenStore StIn_;
+  ListEvaluation evaluation_{*this};
   std::unique_ptr<KeyNameList> StrKeyList;
   std::mt19937 rng_;
 };

@@ -16,6 +16,11 @@ bool TakesNoArgument(DKCode k) {
   return k == 51 || k == 84 || k == 85 || k == 89 || k == 114;
 }
 
+// s == the one-character text c.
+bool Is(const std::string& s, char c) {
+  return s.size() == 1 && s[0] == c;
+}
+
 }  // namespace
 
 int TDentakuDisplay::LastIndex() const {
@@ -28,7 +33,7 @@ void TDentakuDisplay::DeleteSelectedTokens() {
   int last = SelLengthItem > 0 ? SelItem + SelLengthItem : SelItem;
   first = std::max(first, 0);
   last = std::min(last, LastIndex());
-  if (first <= last) StIn_.erase(StIn_.begin() + first, StIn_.begin() + last + 1);
+  if (first <= last) StIn_.erase(first, last + 1);
   SelItem = first - 1;
   SelLengthItem = 0;
   // The parentheses that are really left decide how "=" balances.
@@ -45,12 +50,21 @@ void TDentakuDisplay::InsertToken(const std::string& text, int tag) {
     return;
   }
   const int at = std::clamp(SelItem + 1, 0, static_cast<int>(StIn_.size()));
-  StIn_.insert(StIn_.begin() + at, Token{text, tag});
+  StIn_.insert(at, Token{text, tag});
   SelItem = at;
 }
 
+const std::string& TDentakuDisplay::TokenName(DKCode code) {
+  if (tokenNames_.empty()) {
+    tokenNames_.reserve(256);
+    for (int c = 0; c < 256; ++c)
+      tokenNames_.push_back(kobarin::DKCodeToStr(static_cast<DKCode>(c), 2, *texts_));
+  }
+  return tokenNames_[code];
+}
+
 void TDentakuDisplay::InsertKey(DKCode k) {
-  InsertToken(kobarin::DKCodeToStr(k, 2, *texts_), KeyClass(k));
+  InsertToken(TokenName(k), KeyClass(k));
 }
 
 void TDentakuDisplay::InpValueForFormula(Value v) {
@@ -101,7 +115,7 @@ void TDentakuDisplay::InpFormula(const std::string& text) {
     if (!line.empty()) StIn_.push_back({line, KeyClass(StrToDKCode(line))});
     pos = end + 1;
   }
-  InfixToFormulaEdit(StIn_);
+  ShowTokens();
 }
 
 std::string FormulaText(const TokenList& list) {
@@ -111,11 +125,31 @@ std::string FormulaText(const TokenList& list) {
 }
 
 void TDentakuDisplay::InfixToFormulaEdit(const TokenList& list) {
-  formula_.text.clear();
-  formula_.spans.clear();
-  int pos = 0;
-  for (const Token& t : list) {
+  lineShowsTokens_ = false;
+  ShowFormula(list, 0);
+}
+
+void TDentakuDisplay::ShowTokens() {
+  // Made again only from the first changed token.
+  size_t from = StIn_.TakeLineChange();
+  if (!lineShowsTokens_) from = 0;
+  lineShowsTokens_ = true;
+  ShowFormula(StIn_, from);
+}
+
+template <typename List>
+void TDentakuDisplay::ShowFormula(const List& list, size_t from) {
+  from = std::min(from, formula_.spans.size());
+  if (from < formula_.spans.size()) {
+    formula_.text.resize(lineBytes_[from]);
+    formula_.spans.resize(from);
+    lineBytes_.resize(from);
+  }
+  int pos = from == 0 ? 0 : formula_.spans[from - 1].start + formula_.spans[from - 1].length;
+  for (size_t i = from; i < list.size(); ++i) {
+    const Token& t = list[i];
     const int len = TextLength(t.text);
+    lineBytes_.push_back(formula_.text.size());
     formula_.text += t.text;
     formula_.spans.push_back({pos, len, t.tag});
     pos += len;
@@ -167,7 +201,7 @@ void TDentakuDisplay::FormulaKey(DKCode k) {
     FormulaInput(k, true);
   } catch (...) {
     // A fault may come after the tokens changed ("=" closes parentheses first).
-    if (!paintLocked_) InfixToFormulaEdit(StIn_);
+    if (!paintLocked_) ShowTokens();
     throw;
   }
 }
@@ -181,7 +215,7 @@ void TDentakuDisplay::NewFormula() {
   Hienza = Enza = 0;
   Key2 = Key3 = Key4 = 0;
   TisuClear = false;
-  InfixToFormulaEdit(StIn_);
+  ShowTokens();
 }
 
 void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
@@ -224,7 +258,7 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
         const DKCode e = TaxCycle(k);
         if (SelLengthItem == 0 && SelItem >= 0 && SelItem <= LastIndex() &&
             IsFirstRateTaxKey(StrToDKCode(StIn_[SelItem].text))) {
-          StIn_.erase(StIn_.begin() + SelItem);
+          StIn_.erase(SelItem, SelItem + 1);
           --SelItem;
         }
         if (e != dk::Original) InsertKey(e);
@@ -258,7 +292,7 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
           const std::string t = StIn_[SelItem].text;
           if (t == "(") SetParenCount(FParenCount - 1);
           if (t == ")") SetParenCount(FParenCount + 1);
-          StIn_.erase(StIn_.begin() + SelItem);
+          StIn_.erase(SelItem, SelItem + 1);
           if (!StIn_.empty()) --SelItem;
         }
       } else {
@@ -324,12 +358,12 @@ void TDentakuDisplay::FormulaInput(DKCode k, bool firstOfInput) {
   if (k == dk::Left || k == dk::Right) {
     PlaceFormulaCaret();
   } else {
-    InfixToFormulaEdit(StIn_);
+    ShowTokens();
   }
 }
 
 void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
-  const bool unchanged = evaluatedValid_ && StIn_ == evaluated_;
+  const bool unchanged = evaluatedValid_ && StIn_.Equals(evaluated_);
   if ((k == dk::MemPlus || k == dk::MemMinus || k == dk::MemSave) && !unchanged) {
     FormulaEvaluate(dk::Equal);
     // Completed as by "=": the next key begins a new formula.
@@ -338,32 +372,33 @@ void TDentakuDisplay::FormulaMemoryKey(DKCode k) {
   MemoryAction(k, FMemory);
 }
 
-TokenList TDentakuDisplay::FormulaEvaluationList() {
-  TokenList l;
+void TDentakuDisplay::FormulaEvaluationList(TokenList& l) {
+  l.clear();
   const int n = static_cast<int>(StIn_.size());
-  if (n > 0 && StIn_[0].text == "-") l.push_back({"0", kValueTag});
+  l.reserve(StIn_.size() + 4);
+  if (n > 0 && Is(StIn_[0].text, '-')) l.push_back({"0", kValueTag});
   for (int i = 0; i < n;) {
     const Token& t = StIn_[i];
     if (t.tag == kValueTag) {
       std::string number;
       // A "-" before the run is its sign after an operator or a function, or in "( -".
-      if (i >= 1 && StIn_[i - 1].text == "-" && StIn_[i - 1].tag == kOperatorTag && !l.empty() &&
-          l.back().text == "-") {
+      if (i >= 1 && Is(StIn_[i - 1].text, '-') && StIn_[i - 1].tag == kOperatorTag && !l.empty() &&
+          Is(l.back().text, '-')) {
         const bool afterOperatorOrFunction =
             i >= 2 && (StIn_[i - 2].tag == kOperatorTag || StIn_[i - 2].tag == kFunctionTag);
-        const bool afterParen = i >= 2 && StIn_[i - 2].text == "(";
+        const bool afterParen = i >= 2 && Is(StIn_[i - 2].text, '(');
         if (afterOperatorOrFunction || afterParen) {
           l.pop_back();
           number.push_back('-');
         }
       }
       while (i < n && (StIn_[i].tag == kValueTag ||
-                       (StIn_[i].text == "-" && i > 0 && StIn_[i - 1].text == "E"))) {
-        if (StIn_[i].text == "-") StIn_[i].tag = 2;
-        number += StIn_[i].text == "." ? locale_.decimalSep : StIn_[i].text;
+                       (Is(StIn_[i].text, '-') && i > 0 && Is(StIn_[i - 1].text, 'E')))) {
+        if (Is(StIn_[i].text, '-')) StIn_.SetTag(i, 2);
+        number += Is(StIn_[i].text, '.') ? locale_.decimalSep : StIn_[i].text;
         ++i;
       }
-      l.push_back({number, kValueTag});
+      l.push_back({std::move(number), kValueTag});
       continue;
     }
     if (t.tag == kOperatorTag || t.tag == kParenTag) {
@@ -375,19 +410,24 @@ TokenList TDentakuDisplay::FormulaEvaluationList() {
     }
     ++i;
   }
-  // Implicit multiplication.
-  for (size_t j = 1; j < l.size(); ++j) {
-    const Token& a = l[j - 1];
-    const Token& b = l[j];
-    const bool aValue = a.tag == kValueTag, aClose = a.text == ")";
-    const bool bOpen = b.text == "(", bValue = b.tag == kValueTag,
+  // Implicit multiplication, between two neighbours of the list as it was.
+  const auto times = [](const Token& a, const Token& b) {
+    const bool aValue = a.tag == kValueTag, aClose = Is(a.text, ')');
+    const bool bOpen = Is(b.text, '('), bValue = b.tag == kValueTag,
                bFunction = b.tag == kFunctionTag;
-    if ((aValue && (bOpen || bFunction)) || (aClose && (bValue || bOpen || bFunction))) {
-      l.insert(l.begin() + j, Token{"*", kOperatorTag});
-      ++j;
-    }
+    return (aValue && (bOpen || bFunction)) || (aClose && (bValue || bOpen || bFunction));
+  };
+  size_t count = 0;
+  for (size_t j = 1; j < l.size(); ++j) count += times(l[j - 1], l[j]);
+  if (count == 0) return;
+  TokenList m;
+  m.reserve(l.size() + count);
+  for (size_t j = 0; j < l.size(); ++j) {
+    const bool star = j + 1 < l.size() && times(l[j], l[j + 1]);
+    m.push_back(std::move(l[j]));
+    if (star) m.push_back({"*", kOperatorTag});
   }
-  return l;
+  l = std::move(m);
 }
 
 void TDentakuDisplay::FormulaEvaluate(DKCode k) {
@@ -409,24 +449,31 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
   }
   while (FParenCount < 0) {
     if (!StIn_.empty() && StIn_.front().text == ")") {
-      StIn_.erase(StIn_.begin());
+      StIn_.erase(0, 1);
       SelItem = std::max(SelItem - 1, -1);
     } else {
-      StIn_.insert(StIn_.begin(), Token{"(", kParenTag});
+      StIn_.insert(0, Token{"(", kParenTag});
       ++SelItem;
     }
     SetParenCount(FParenCount + 1);
   }
   SelLengthItem = 0;
-  TokenList l = FormulaEvaluationList();
+  TokenList l;
+  l.swap(evaluationRoom_);
+  struct GiveBack {
+    TokenList& l;
+    TokenList& room;
+    ~GiveBack() { room.swap(l); }
+  } giveBack{l, evaluationRoom_};
+  FormulaEvaluationList(l);
   // Parentheses alone leave nothing to evaluate: a malformed formula, not a math fault.
   if (l.empty()) throw SyntaxFault();
   Value single = 0;
   const bool lone =
       l.size() == 1 && l[0].tag == kValueTag && TryEntryToFloat(l[0].text, single, locale_);
   const auto operationFormula = [this] {
-    StIn_ = OperationTokens();
-    StIn_[1].tag = 0;
+    StIn_.assign(OperationTokens());
+    StIn_.SetTag(1, 0);
     SelItem = LastIndex();
   };
   if (k == dk::Equal) {
@@ -439,12 +486,13 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
       SetValueExt(SignCalc(Sign, Hienza, Enza));
       operationFormula();
     } else {
-      SetValueExt(EvalTokens(l));
-      SplitLastOperation(l);
+      ListEvaluation::Kept kept(evaluation_);
+      SetValueExt(EvalTokens(l, &kept));
+      SplitLastOperation(l, &kept);
       TisuClear = true;
     }
     CompleteResult();
-    host_->OnInfixCalculate(FValueExt, StIn_);
+    host_->OnInfixCalculate(FValueExt, StIn_.list());
     HistoryStep(dk::Equal);
   } else {
     if (Sign != TSign::None && lone) {
@@ -461,9 +509,9 @@ void TDentakuDisplay::FormulaEvaluate(DKCode k) {
     CompleteResult();
     StIn_.push_back({"%", kOperatorTag});
     SelItem = LastIndex();
-    host_->OnInfixCalculate(FValueExt, StIn_);
+    host_->OnInfixCalculate(FValueExt, StIn_.list());
   }
-  evaluated_ = StIn_;
+  evaluated_.assign(StIn_.begin(), StIn_.end());
   evaluatedValid_ = true;
 }
 

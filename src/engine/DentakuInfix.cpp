@@ -1,6 +1,7 @@
 // The infix input method: keys build a token list evaluated with precedence and
 // parentheses; function keys wrap the current operand. Also the evaluator that
 // the formula method shares.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -102,13 +103,16 @@ Value EvalPostfix(const std::vector<std::string>& postfix, const NumberLocale& l
       return NaNValue();
     }
     Value normal;
-    stack.push_back(TryStrToFloat(FormatGeneral(r, 18, loc), normal, loc) ? normal : NaNValue());
+    stack.push_back(ReadBack18(r, normal, loc) ? normal : NaNValue());
   }
   if (stack.empty()) return NaNValue();
   return stack.back();
 }
 
-int MatchingOpen(const TokenList& list, int close) {
+namespace {
+
+template <typename List>
+int MatchingOpenIn(const List& list, int close) {
   int depth = 0;
   for (int i = close; i >= 0; --i) {
     if (list[i].text == ")") ++depth;
@@ -116,6 +120,12 @@ int MatchingOpen(const TokenList& list, int close) {
     if (depth == 0) return i;
   }
   return 0;
+}
+
+}  // namespace
+
+int MatchingOpen(const TokenList& list, int close) {
+  return MatchingOpenIn(list, close);
 }
 
 void DropLastGroup(TokenList& list) {
@@ -199,7 +209,7 @@ void TDentakuDisplay::ReduceFunctions(const TokenList& list, const std::vector<i
   }
 }
 
-Value TDentakuDisplay::EvalTokens(TokenList& list) {
+Value TDentakuDisplay::EvalTokensReference(TokenList& list) {
   const std::vector<int> match = MatchParens(list);
   TokenList flat;
   flat.reserve(list.size());
@@ -219,54 +229,152 @@ Value TDentakuDisplay::EvalTokens(TokenList& list) {
   return EvalPostfix(ToPostfix(list), locale_);
 }
 
-Value TDentakuDisplay::EvalTokensOf(TokenList list) {
-  return EvalTokens(list);
+Value TDentakuDisplay::EvalTokens(TokenList& list, ListEvaluation::Kept* kept) {
+  std::vector<ReducedFunction> reduced;
+  Value v;
+  const bool ok = kept ? evaluation_.FreshKept(list, locale_, v, &reduced, *kept)
+                       : evaluation_.Fresh(list, 0, list.size(), locale_, v, &reduced);
+  if (!ok) return EvalTokensReference(list);
+  if (!reduced.empty()) {
+    if (kept) kept->Drop();
+    // The list as the reference leaves it: each function with its argument replaced by the
+    // text of its value.
+    TokenList flat;
+    flat.reserve(list.size());
+    size_t at = 0;
+    for (const ReducedFunction& r : reduced) {
+      flat.insert(flat.end(), list.begin() + static_cast<std::ptrdiff_t>(at),
+                  list.begin() + static_cast<std::ptrdiff_t>(r.first));
+      flat.push_back(Token{FormatGeneral(r.value, 18, locale_), kValueTag});
+      at = r.last;
+    }
+    flat.insert(flat.end(), list.begin() + static_cast<std::ptrdiff_t>(at), list.end());
+    list = std::move(flat);
+  }
+  return v;
 }
 
-void TDentakuDisplay::SplitLastOperation(const TokenList& list) {
+EvaluationContext TDentakuDisplay::Context() const {
+  EvaluationContext c;
+  c.angleUnit = AngleUnit;
+  c.taxRates = TaxRates;
+  c.taxRates2 = TaxRates2;
+  c.ans = Ans;
+  c.originalValue = OriginalValue;
+  c.precision = FPrecision;
+  c.roundF = RoundF;
+  c.smallValue = SmallValue;
+  c.roundMode = RoundMode;
+  c.roundToRange = RoundToRange;
+  c.locale = locale_;
+  c.texts = texts_;
+  return c;
+}
+
+Value TDentakuDisplay::EvalRange(const TokenList& list, size_t first, size_t last,
+                                 const ListEvaluation::Kept* kept) {
+  Value v;
+  if (kept && kept->list == &list && kept->size == list.size()) {
+    if (first == 0 ? evaluation_.KeptPrefix(*kept, last, locale_, v)
+                   : last == list.size() && evaluation_.KeptTail(*kept, first, locale_, v))
+      return v;
+  } else if (evaluation_.Fresh(list, first, last, locale_, v)) {
+    return v;
+  }
+  TokenList part(list.begin() + static_cast<std::ptrdiff_t>(first),
+                 list.begin() + static_cast<std::ptrdiff_t>(last));
+  return EvalTokensReference(part);
+}
+
+Value TDentakuDisplay::EvalStored(size_t first, size_t last) {
+  Value v;
+  if (first == 0) {
+    if (evaluation_.Prefix(StIn_, Context(), last, v)) return v;
+  } else if (last == StIn_.size()) {
+    if (evaluation_.Tail(StIn_, Context(), first, v)) return v;
+  } else if (evaluation_.Fresh(StIn_, first, last, locale_, v)) {
+    return v;
+  }
+  TokenList part(StIn_.begin() + static_cast<std::ptrdiff_t>(first),
+                 StIn_.begin() + static_cast<std::ptrdiff_t>(last));
+  return EvalTokensReference(part);
+}
+
+int TDentakuDisplay::LastOpen(const TokenList& list, const ListEvaluation::Kept* kept) {
+  if (kept && kept->list == &list && kept->size == list.size()) {
+    const int i = evaluation_.KeptLastOpen(*kept);
+    if (i >= 0) return i;
+  }
+  return MatchingOpen(list, static_cast<int>(list.size()) - 1);
+}
+
+int TDentakuDisplay::LastStoredOpen() {
+  const int i = evaluation_.LastOpen(StIn_, Context());
+  if (i >= 0) return i;
+  return MatchingOpenIn(StIn_, static_cast<int>(StIn_.size()) - 1);
+}
+
+void TDentakuDisplay::DropLastTokenGroup() {
+  if (StIn_.empty() || StIn_.back().text != ")") return;
+  StIn_.erase(static_cast<size_t>(LastStoredOpen()), StIn_.size());
+  if (!StIn_.empty() && StIn_.back().tag == kFunctionTag) StIn_.pop_back();
+}
+
+template <typename List, typename Range, typename Open>
+void TDentakuDisplay::SplitLast(const List& list, Range range, Open open) {
   if (list.empty()) return;
-  TokenList copy = list;
+  // The operation before the last operand ends at k.
+  size_t k;
   if (list.back().text != ")") {
     Value v;
     Enza = TryEntryToFloat(list.back().text, v, locale_) ? v : NaNValue();
-    copy.pop_back();
+    k = list.size() - 1;
   } else {
-    int i = MatchingOpen(list, static_cast<int>(list.size()) - 1);
+    int i = open();
     if (i == 0) {
       Enza = NaNValue();
       return;
     }
     // The constant is the whole last operand, its function included.
     if (list[i - 1].tag == kFunctionTag) --i;
-    Enza = EvalTokensOf(TokenList(list.begin() + i, list.end()));
-    DropLastGroup(copy);
+    Enza = range(static_cast<size_t>(i), list.size());
+    k = static_cast<size_t>(i);
   }
-  if (copy.empty()) return;
-  Sign = DKCodeToSign(StrToDKCode(Trim(copy.back().text)));
-  copy.pop_back();
-  Hienza = EvalTokens(copy);
+  if (k == 0) return;
+  Sign = DKCodeToSign(StrToDKCode(Trim(list[k - 1].text)));
+  Hienza = range(0, k - 1);
+}
+
+void TDentakuDisplay::SplitLastOperation(const TokenList& list, const ListEvaluation::Kept* kept) {
+  SplitLast(
+      list, [&](size_t first, size_t last) { return EvalRange(list, first, last, kept); },
+      [&] { return LastOpen(list, kept); });
+}
+
+void TDentakuDisplay::SplitLastStoredOperation() {
+  SplitLast(
+      StIn_, [this](size_t first, size_t last) { return EvalStored(first, last); },
+      [this] { return LastStoredOpen(); });
 }
 
 void TDentakuDisplay::PutOperand() {
   if (!StIn_.empty() && StIn_.back().tag == kValueTag) {
-    StIn_.back().text = FValueStr;
+    StIn_.SetText(StIn_.size() - 1, FValueStr);
   } else {
-    DropLastGroup(StIn_);
+    DropLastTokenGroup();
     StIn_.push_back({FValueStr, kValueTag});
   }
 }
 
 void TDentakuDisplay::EvalLastOperand() {
   if (StIn_.empty()) return;
-  TokenList part;
-  if (StIn_.back().tag == kValueTag) {
-    part.push_back(StIn_.back());
-  } else {
-    int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
-    if (i > 0 && StIn_[i - 1].tag == kFunctionTag) --i;
-    part.assign(StIn_.begin() + i, StIn_.end());
+  size_t i = StIn_.size() - 1;
+  if (StIn_.back().tag != kValueTag) {
+    int open = LastStoredOpen();
+    if (open > 0 && StIn_[open - 1].tag == kFunctionTag) --open;
+    i = static_cast<size_t>(open);
   }
-  SetValueExt(EvalTokens(part));
+  SetValueExt(EvalStored(i, StIn_.size()));
 }
 
 void TDentakuDisplay::CloseParens() {
@@ -300,24 +408,47 @@ void TDentakuDisplay::InfixEqual() {
     CompleteResult();
     host_->OnInfixCalculate(FValueExt, OperationTokens());
   } else {
-    SplitLastOperation(StIn_);
-    const TokenList copy = StIn_;
-    SetValueExt(EvalTokens(StIn_));
-    CompleteResult();
-    StIn_ = copy;
-    host_->OnInfixCalculate(FValueExt, copy);
+    SplitLastStoredOperation();
+    // The whole list is evaluated with its functions replaced by their values, and is back as
+    // it was once the result is complete.
+    Value v;
+    if (evaluation_.Prefix(StIn_, Context(), StIn_.size(), v)) {
+      try {
+        SetValueExt(v);
+        CompleteResult();
+      } catch (...) {
+        TokenList flat = StIn_.list();
+        EvalTokens(flat);
+        StIn_.assign(flat);
+        throw;
+      }
+    } else {
+      const TokenList copy = StIn_.list();
+      TokenList work = copy;
+      try {
+        v = EvalTokensReference(work);
+      } catch (...) {
+        StIn_.assign(work);
+        throw;
+      }
+      StIn_.assign(work);
+      SetValueExt(v);
+      CompleteResult();
+      StIn_.assign(copy);
+    }
+    host_->OnInfixCalculate(FValueExt, StIn_.list());
   }
   HistoryStep(dk::Equal);
   TisuClear = true;
-  StIn_.assign(1, Token{FValueStr, kValueTag});
+  StIn_.assign(TokenList{Token{FValueStr, kValueTag}});
   if (Key2 == dk::Subtract) {
     SetValueExt(-Enza);
     Sign = TSign::Minus;
-    StIn_[0].text = FValueStr;
+    StIn_.SetText(0, FValueStr);
   } else if (Key2 == dk::Divide) {
     SetValueExt(CheckedDiv(1, Enza));
     Sign = TSign::Division;
-    StIn_[0].text = FValueStr;
+    StIn_.SetText(0, FValueStr);
   }
 }
 
@@ -335,7 +466,7 @@ void TDentakuDisplay::InfixPercent() {
       Hienza = FValueExt;
     }
   } else {
-    SplitLastOperation(StIn_);
+    SplitLastStoredOperation();
   }
   SetValueExt(PercentCalc(Sign, Hienza, Enza));
   CompleteResult();
@@ -343,14 +474,14 @@ void TDentakuDisplay::InfixPercent() {
   expression.push_back({"%", kOperatorTag});
   host_->OnInfixCalculate(FValueExt, expression);
   TisuClear = true;
-  StIn_.assign(1, Token{FValueStr, kValueTag});
+  StIn_.assign(TokenList{Token{FValueStr, kValueTag}});
 }
 
 void TDentakuDisplay::InfixOperator(DKCode key) {
   const std::string t = kobarin::DKCodeToStr(key, 2, *texts_);
   if (IsOperatorKey(Key2) && StIn_.size() >= 2) {
     StIn_.pop_back();
-    StIn_.back() = {t, kOperatorTag};
+    StIn_.Set(StIn_.size() - 1, {t, kOperatorTag});
   } else {
     if (!StIn_.empty() && StIn_.back().text == "(") StIn_.push_back({FValueStr, kValueTag});
     StIn_.push_back({t, kOperatorTag});
@@ -359,7 +490,7 @@ void TDentakuDisplay::InfixOperator(DKCode key) {
   // A pending sum may not be shown before the product that follows it.
   const bool sumPending = n > 2 && key != dk::Add && key != dk::Subtract &&
                           (StIn_[n - 3].text == "+" || StIn_[n - 3].text == "-");
-  if (!sumPending) SetValueExt(EvalTokensOf(TokenList(StIn_.begin(), StIn_.end() - 1)));
+  if (!sumPending) SetValueExt(EvalStored(0, n - 1));
   StIn_.push_back({FValueStr, kValueTag});
   TisuClear = true;
 }
@@ -385,8 +516,8 @@ void TDentakuDisplay::InfixCloseParen() {
   if (FParenCount > 0 && !StIn_.empty() && StIn_.back().tag != kOperatorTag) {
     StIn_.push_back({")", kParenTag});
     SetParenCount(FParenCount - 1);
-    const int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
-    SetValueExt(EvalTokensOf(TokenList(StIn_.begin() + i, StIn_.end())));
+    const int i = LastStoredOpen();
+    SetValueExt(EvalStored(static_cast<size_t>(i), StIn_.size()));
     return;
   }
   host_->Beep();
@@ -396,42 +527,42 @@ void TDentakuDisplay::InfixFunction(DKCode f) {
   const DKCode e = IsFirstRateTaxKey(f) ? TaxCycle(f) : f;
   const std::string n = kobarin::DKCodeToStr(f, 2, *texts_);
   if (StIn_.empty()) {
-    StIn_.insert(StIn_.end(),
+    StIn_.insert(StIn_.size(),
                  {{n, kFunctionTag}, {"(", kParenTag}, {"0", kValueTag}, {")", kParenTag}});
     TisuClear = true;
   } else if (StIn_.back().text == ")") {
-    const int i = MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1);
+    const int i = LastStoredOpen();
     const std::string before = i > 0 ? StIn_[i - 1].text : std::string();
     const DKCode beforeCode = i > 0 ? StrToDKCode(before) : 0;
     if (i > 0 && ((f == dk::PlusMinus && before == "+/-") || (f == 88 && before == "1/x") ||
                   (IsFirstRateTaxKey(f) && e == dk::Original))) {
-      StIn_.erase(StIn_.begin() + i - 1);
+      StIn_.erase(i - 1, i);
       const int open = i - 1;
       const int inner = static_cast<int>(StIn_.size()) - open - 2;
       if (inner == 1 || StIn_[open + 1].tag == kFunctionTag) {
         StIn_.pop_back();
-        StIn_.erase(StIn_.begin() + open);
+        StIn_.erase(open, open + 1);
       }
       EvalLastOperand();
     } else if (i > 0 && IsFirstRateTaxKey(f) && IsFirstRateTaxKey(beforeCode) &&
                StIn_[i - 1].tag == kFunctionTag) {
-      StIn_[i - 1].text = kobarin::DKCodeToStr(e, 2, *texts_);
+      StIn_.SetText(i - 1, kobarin::DKCodeToStr(e, 2, *texts_));
     } else if (i > 0 && StIn_[i - 1].tag == kFunctionTag) {
-      StIn_.insert(StIn_.begin() + i - 1, {{n, kFunctionTag}, {"(", kParenTag}});
+      StIn_.insert(i - 1, {{n, kFunctionTag}, {"(", kParenTag}});
       StIn_.push_back({")", kParenTag});
     } else {
-      StIn_.insert(StIn_.begin() + i, Token{n, kFunctionTag});
+      StIn_.insert(i, Token{n, kFunctionTag});
     }
   } else if (StIn_.back().tag == kValueTag) {
     const std::string name = e == dk::Original ? n : kobarin::DKCodeToStr(e, 2, *texts_);
-    StIn_.insert(StIn_.end() - 1, {{name, kFunctionTag}, {"(", kParenTag}});
+    StIn_.insert(StIn_.size() - 1, {{name, kFunctionTag}, {"(", kParenTag}});
     StIn_.push_back({")", kParenTag});
     TisuClear = true;
   } else if (f == 84 || f == 85 || f == 89) {
-    StIn_.insert(StIn_.end(), {{n, kFunctionTag}, {"(", kParenTag}, {")", kParenTag}});
+    StIn_.insert(StIn_.size(), {{n, kFunctionTag}, {"(", kParenTag}, {")", kParenTag}});
   } else {
     if (StIn_.back().text == "(") {
-      StIn_.insert(StIn_.end(),
+      StIn_.insert(StIn_.size(),
                    {{n, kFunctionTag}, {"(", kParenTag}, {FValueStr, kValueTag}, {")", kParenTag}});
     } else {
       host_->Beep();
@@ -441,14 +572,13 @@ void TDentakuDisplay::InfixFunction(DKCode f) {
   if ((f == 84 || f == 85 || f == 89 || f == dk::Ans) && !StIn_.empty() &&
       StIn_.back().text == ")") {
     // These take no argument: the group goes.
-    StIn_.erase(StIn_.begin() + MatchingOpen(StIn_, static_cast<int>(StIn_.size()) - 1),
-                StIn_.end());
+    StIn_.erase(static_cast<size_t>(LastStoredOpen()), StIn_.size());
     if (f == 89) {
       if (!StIn_.empty() && StIn_.back().tag == kFunctionTag) StIn_.pop_back();
       SetValueStr(FormatGeneral(CallFunction(89, 0), 15, locale_));
       TisuClear = true;
     } else {
-      StIn_.insert(StIn_.end(), {{"(", kParenTag}, {")", kParenTag}});
+      StIn_.insert(StIn_.size(), {{"(", kParenTag}, {")", kParenTag}});
     }
   }
   if (!StIn_.empty() && StIn_.back().text == ")") EvalLastOperand();
@@ -456,7 +586,7 @@ void TDentakuDisplay::InfixFunction(DKCode f) {
 
 void TDentakuDisplay::InfixRecall(Value v) {
   if (!StIn_.empty() && StIn_.back().text == ")") {
-    DropLastGroup(StIn_);
+    DropLastTokenGroup();
     TisuClear = true;
   }
   SetValueStr(FormatGeneral(v, 15, locale_));
@@ -465,8 +595,8 @@ void TDentakuDisplay::InfixRecall(Value v) {
 void TDentakuDisplay::InfixMemoryKey(DKCode key) {
   // A pending calculation is completed first (a memory recall never does).
   if (key != dk::MRC) {
-    bool pending = false;
-    for (const Token& t : StIn_) pending = pending || t.tag == kOperatorTag;
+    const bool pending = std::any_of(StIn_.begin(), StIn_.end(),
+                                     [](const Token& t) { return t.tag == kOperatorTag; });
     const bool operand =
         !StIn_.empty() && (StIn_.back().tag == kValueTag || StIn_.back().text == ")");
     // Right after an entry or an operator the list is an expression to finish, open
@@ -489,7 +619,7 @@ void TDentakuDisplay::InfixKey(DKCode key) {
         VariableClear();
         return;
       }
-      DropLastGroup(StIn_);
+      DropLastTokenGroup();
       TisuClear = true;
       SetValueStr("0");
       return;
@@ -556,7 +686,7 @@ void TDentakuDisplay::InfixKey(DKCode key) {
     const DKCode k = times > 1 ? dk::Digit0 : key;
     for (int i = 0; i < times; ++i) {
       if (!StIn_.empty() && StIn_.back().text == ")") {
-        DropLastGroup(StIn_);
+        DropLastTokenGroup();
         TisuClear = true;
       }
       NumberEntry(k);

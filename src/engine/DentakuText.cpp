@@ -77,7 +77,21 @@ class PaintLock {
 
 }  // namespace
 
+namespace {
+
+// Plain ASCII within the limit: PasteText has nothing to convert.
+bool PastesAsItIs(std::string_view clip) {
+  return clip.size() <= kPasteLimit &&
+         std::all_of(clip.begin(), clip.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+}  // namespace
+
 std::string PasteText(std::string_view clip, bool* cut) {
+  if (PastesAsItIs(clip)) {
+    if (cut) *cut = false;
+    return std::string(clip);
+  }
   size_t rest = 0;
   std::u32string s = Decode(clip, kPasteLimit, rest);
   if (cut) *cut = rest < clip.size();
@@ -93,17 +107,23 @@ std::string PasteText(std::string_view clip, bool* cut) {
   return Encode(s);
 }
 
-void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names) {
-  list.clear();
+namespace {
+
+constexpr int kLoneX = -1;
+
+// The key names text splits into, the longest first, as indexes into names.Names(); kLoneX
+// for a lone x. Other characters vanish.
+void ScanNames(std::string_view s, const KeyNameList& names, std::vector<int>& found) {
+  found.clear();
+  found.reserve(s.size());
   while (!s.empty()) {
     const int i = names.LongestPrefix(s);
     if (i >= 0) {
-      const auto& [name, code] = names.Names()[i];
-      list.push_back({name, KeyClass(code)});
-      s.remove_prefix(name.size());
+      found.push_back(i);
+      s.remove_prefix(names.Names()[i].first.size());
     } else if (s[0] == 'x' || s[0] == 'X') {
       // A lone x, not part of a name such as x^y or Exp, is the multiplication people type.
-      list.push_back({"*", kOperatorTag});
+      found.push_back(kLoneX);
       s.remove_prefix(1);
     } else {
       size_t skip = 1;
@@ -113,10 +133,31 @@ void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names) {
   }
 }
 
-std::string TDentakuDisplay::FormulaSeparators(const std::string& text) const {
+}  // namespace
+
+void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names,
+                std::vector<DKCode>* codes) {
+  std::vector<int> found;
+  ScanNames(s, names, found);
+  list.clear();
+  if (codes) codes->clear();
+  for (const int i : found) {
+    if (i == kLoneX) {
+      list.push_back({"*", kOperatorTag});
+      if (codes) codes->push_back(names.Find("*"));
+    } else {
+      const auto& [name, code] = names.Names()[i];
+      list.push_back({name, KeyClass(code)});
+      if (codes) codes->push_back(names.FoundCode(i));
+    }
+  }
+}
+
+const std::string& TDentakuDisplay::FormulaSeparators(const std::string& text,
+                                                      std::string& out) const {
   // The key names spell the decimal point "."; grouping characters are no key.
   if (locale_.decimalSep == "." || locale_.decimalSep.empty()) return text;
-  std::string out;
+  out.clear();
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     if (!locale_.thousandSep.empty() &&
@@ -173,30 +214,43 @@ void TDentakuDisplay::InpValue(Value v) {
 void TDentakuDisplay::PasteFromClipboard() {
   if (!host_->HasClipboardText()) return;
   bool cut = false;
-  const std::string text = PasteText(host_->ClipboardText(), &cut);
+  std::string clip = host_->ClipboardText();
+  const std::string text = PastesAsItIs(clip) ? std::move(clip) : PasteText(clip, &cut);
   // What is left out could change the result: the user must hear that it was.
   if (cut) host_->ErrorBeep();
   if (CalcOrder == TCalcOrder::clFormula) {
     DeleteSelectedTokens();
-    TokenList tokens;
-    TextToStIn(FormulaSeparators(text), tokens);
+    // The tokens as TextToStIn makes them, looked at without making them.
+    const KeyNameList& names = Names();
+    std::vector<int> found;
+    found.swap(pasteRoom_);
+    struct GiveBack {
+      std::vector<int>& found;
+      std::vector<int>& room;
+      ~GiveBack() { room.swap(found); }
+    } giveBack{found, pasteRoom_};
+    std::string converted;
+    ScanNames(FormulaSeparators(text, converted), names, found);
+    const auto tag = [&names](int i) {
+      return i == kLoneX ? kOperatorTag : KeyClass(names.Names()[i].second);
+    };
     bool first = true;
     PaintLock lock(paintLocked_);
     // A pasted expression that opens with a minus sign stands on its own: after "=" it is
     // a new formula, not a subtraction from the result ("-7" is minus seven).
-    if (tokens.size() > 1 && tokens[0].text == "-" && tokens[1].tag != kOperatorTag &&
-        FormulaCompleted()) {
+    if (found.size() > 1 && found[0] != kLoneX && names.Names()[found[0]].first == "-" &&
+        tag(found[1]) != kOperatorTag && FormulaCompleted()) {
       ClearFormulaTokens();
       completedBy_ = 0;
       first = false;
     }
     const auto pasteTokens = [&] {
       try {
-        for (const Token& t : tokens) {
+        for (const int i : found) {
+          const DKCode k = i == kLoneX ? names.Find("*") : names.FoundCode(i);
           // Text from outside is an expression: clearing, memory, cursor, "=" and the
           // other control keys never act from it. Ans and GT enter their values; GT never
           // clears the grand total, whatever key came before the paste.
-          const DKCode k = StrToDKCode(t.text);
           if (k == dk::Percent) {
             // A percent sign marks the formula for a percent evaluation; it does not evaluate.
             InsertToken("%", kOperatorTag);
@@ -218,7 +272,7 @@ void TDentakuDisplay::PasteFromClipboard() {
     } catch (...) {
       // A pasted "=" may fault; the line still shows what was pasted.
       lock.Release();
-      if (!paintLocked_) InfixToFormulaEdit(StIn_);
+      if (!paintLocked_) ShowTokens();
       throw;
     }
     lock.Release();
@@ -262,7 +316,7 @@ void TDentakuDisplay::CutToClipboard() {
   if (CalcOrder != TCalcOrder::clFormula || SelLengthItem == 0) return;
   host_->SetClipboardText(SelectedFormulaText());
   DeleteSelectedTokens();
-  InfixToFormulaEdit(StIn_);
+  ShowTokens();
 }
 
 void TDentakuDisplay::SelectAll() {

@@ -448,15 +448,6 @@ int KeyCategory(DKCode c) {
   return 0;
 }
 
-int KeyClass(DKCode code) {
-  if ((code >= 5 && code <= 15) || code == 42) return 0;
-  if (code == 29 || code == 30) return 1;
-  if ((code >= 16 && code <= 27) || code == 33 || code == 113) return 2;
-  if ((code >= 50 && code <= 93) || (code >= 96 && code <= 99) || (code >= 102 && code <= 105))
-    return 3;
-  return 4;
-}
-
 TSign DKCodeToSign(DKCode code) {
   if (code >= 5 && code <= 15) return static_cast<TSign>(code - 4);
   if (code == 42) return TSign::siLogN;
@@ -502,23 +493,70 @@ KeyNameList::KeyNameList(const KeyTexts& texts) {
       }
     }
   }
-  std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) {
-    return CompareNameText(a.first, b.first) < 0;
-  });
+  // Sorted as CompareNameText orders them, on their folded spellings made once.
+  std::vector<std::string> folded;
+  folded.reserve(names_.size());
+  for (const auto& entry : names_) {
+    std::string f = entry.first;
+    for (char& c : f) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    folded.push_back(std::move(f));
+  }
+  std::vector<int> order(names_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&folded](int a, int b) { return folded[a] < folded[b]; });
+  std::vector<std::pair<std::string, DKCode>> sorted;
+  sorted.reserve(names_.size());
+  for (int i : order) sorted.push_back(std::move(names_[i]));
+  names_ = std::move(sorted);
   for (int i = 0; i < static_cast<int>(names_.size()); ++i)
     byFirst_[FoldCase(names_[i].first[0])].push_back(i);
-  for (auto& list : byFirst_)
+  // Find gives the first of the names equal without regard to case.
+  found_.reserve(names_.size());
+  for (size_t i = 0, first = 0; i < names_.size(); ++i) {
+    if (i > 0 && CompareNameText(names_[i - 1].first, names_[i].first) != 0) first = i;
+    found_.push_back(names_[first].second);
+  }
+  for (auto& list : byFirst_) {
     std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
       return names_[a].first.size() > names_[b].first.size();
     });
+    // Of names equal without regard to case (now side by side) only the first can match.
+    list.erase(std::unique(list.begin(), list.end(),
+                           [this](int a, int b) {
+                             return CompareNameText(names_[a].first, names_[b].first) == 0;
+                           }),
+               list.end());
+  }
+  for (int c = 0; c < 256; ++c) {
+    single_[c] = -1;
+    for (int i : byFirst_[c]) {
+      const std::string& name = names_[i].first;
+      if (name.size() == 1) {
+        if (single_[c] < 0) single_[c] = i;
+      } else {
+        const unsigned char b = FoldCase(name[1]);
+        seconds_[c][b / 64] |= std::uint64_t{1} << (b % 64);
+      }
+    }
+  }
 }
 
 int KeyNameList::LongestPrefix(std::string_view text) const {
   if (text.empty()) return -1;
-  for (int i : byFirst_[FoldCase(text[0])]) {
+  const unsigned char first = FoldCase(text[0]);
+  // No longer name goes on with the next byte: only the one-byte name can match.
+  if (text.size() < 2) return single_[first];
+  const unsigned char second = FoldCase(text[1]);
+  if (!((seconds_[first][second / 64] >> (second % 64)) & 1)) return single_[first];
+  for (int i : byFirst_[first]) {
+    // CompareNameText(name, the start of text) == 0; the first bytes agree already.
     const std::string& name = names_[i].first;
-    if (name.size() <= text.size() && CompareNameText(name, text.substr(0, name.size())) == 0)
-      return i;
+    const size_t n = name.size();
+    if (n > text.size()) continue;
+    size_t k = 1;
+    while (k < n && FoldCase(name[k]) == FoldCase(text[k])) ++k;
+    if (k == n) return i;
   }
   return -1;
 }

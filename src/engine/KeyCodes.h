@@ -59,7 +59,14 @@ inline constexpr int kParenTag = 1;     // "(" or ")"
 inline constexpr int kValueTag = 2;     // a number, or a key that is part of one
 inline constexpr int kFunctionTag = 3;  // a function key
 inline constexpr int kOtherClass = 4;   // any other key: no token
-int KeyClass(DKCode code);
+inline int KeyClass(DKCode code) {
+  if ((code >= 5 && code <= 15) || code == 42) return kOperatorTag;
+  if (code == 29 || code == 30) return kParenTag;
+  if ((code >= 16 && code <= 27) || code == 33 || code == 113) return kValueTag;
+  if ((code >= 50 && code <= 93) || (code >= 96 && code <= 99) || (code >= 102 && code <= 105))
+    return kFunctionTag;
+  return kOtherClass;
+}
 // The binary operator keys (codes 5 to 15 and 42).
 inline bool IsOperatorKey(DKCode k) {
   return (k >= dk::Add && k <= dk::Mod) || k == dk::LogN;
@@ -94,11 +101,18 @@ class KeyNameList {
   // Names(), or -1.
   int LongestPrefix(std::string_view text) const;
   const std::vector<std::pair<std::string, DKCode>>& Names() const { return names_; }
+  // Find(Names()[index].first), looked up once.
+  DKCode FoundCode(int index) const { return found_[index]; }
 
  private:
   std::vector<std::pair<std::string, DKCode>> names_;
+  std::vector<DKCode> found_;
   // Indexes into names_ by folded first byte, longest names first.
   std::array<std::vector<int>, 256> byFirst_;
+  // For each folded first byte: the folded second bytes of its longer names (bit sets), and
+  // its one-byte name (-1 when none).
+  std::array<std::array<std::uint64_t, 4>, 256> seconds_{};
+  std::array<int, 256> single_{};
 };
 
 // Case-insensitive ordering of names (ASCII letters fold; other bytes compare as they are).

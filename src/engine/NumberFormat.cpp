@@ -2,9 +2,12 @@
 
 #include <locale.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "Faults.h"
@@ -12,33 +15,85 @@
 namespace kobarin {
 namespace {
 
+// 10^k for k = 0 … 27, exact in extended precision (5^27 < 2^64).
+constexpr std::array<Value, 28> kExactPow10 = [] {
+  std::array<Value, 28> t{};
+  Value p = 1;
+  for (auto& e : t) {
+    e = p;
+    p *= 10;
+  }
+  return t;
+}();
+
 // A value as decimal digits: (-)0.d1d2d3… × 10^exp, no trailing zeros in digits.
-// Zero has no digits.
+// Zero has no digits. At most 18 digits and one more from a carry, kept in place: the
+// texts of every value shown are made from these, so they must cost no allocation.
 struct Decimal {
   bool neg = false;
-  std::string digits;
   int exp = 0;
+  int n = 0;
+  char digits[20];
+
+  bool empty() const { return n == 0; }
+  char back() const { return digits[n - 1]; }
+  void pop_back() { --n; }
+  std::string_view view() const { return {digits, static_cast<size_t>(n)}; }
 };
 
 using u128 = unsigned __int128;
+
+// 10^k for k = 0 … 38, all of which fit in 128 bits.
+constexpr std::array<u128, 39> kPow10Wide = [] {
+  std::array<u128, 39> t{};
+  u128 p = 1;
+  for (auto& e : t) {
+    e = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// The 64-bit mantissa m and the exponent e of a finite nonzero extended value
+// a = m / 2^64 × 2^e, as frexp and ldexp(…, 64) give them, read from its bits.
+void Unpack(Value a, std::uint64_t& m, int& e) {
+  static_assert(sizeof(Value) >= 10 && std::numeric_limits<Value>::max_exponent == 16384,
+                "the x87 extended format");
+  unsigned char bytes[sizeof(Value)];
+  std::memcpy(bytes, &a, sizeof a);
+  std::memcpy(&m, bytes, 8);
+  std::uint16_t top;
+  std::memcpy(&top, bytes + 8, 2);
+  e = (top & 0x7FFF) - 16382;
+}
 
 // 18 significant digits of a in [1e-5, 1e18), correctly rounded (ties to even), with
 // integer arithmetic: a = m·2^e exactly, so digits = round(m·10^k / 2^-e). Most
 // calculator values take this path; it is many times faster than printf.
 bool FastDigits(Value a, std::uint64_t& digits, int& exp10) {
   if (!(a >= 1e-5L && a < 1e18L)) return false;
+  std::uint64_t m;
   int e2;
-  const Value frac = std::frexp(a, &e2);  // a = frac·2^e2, frac in [0.5, 1)
-  const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(frac, 64));
+  Unpack(a, m, e2);           // a = m / 2^64 × 2^e2, m with its top bit set (a is normal)
   const int shift = 64 - e2;  // a = m / 2^shift
   if (shift <= 0 || shift >= 128) return false;
   static constexpr std::uint64_t kP17 = 100000000000000000ULL;
   static constexpr std::uint64_t kP18 = 1000000000000000000ULL;
-  int k = 17 - static_cast<int>(std::floor(std::log10(a)));
+  if (shift < 64 && (m & ((std::uint64_t{1} << shift) - 1)) == 0) {
+    // A whole number: its digits are exact.
+    std::uint64_t whole = m >> shift;
+    int n = 1;
+    for (std::uint64_t t = whole; t >= 10; t /= 10) ++n;
+    for (int i = n; i < 18; ++i) whole *= 10;
+    digits = whole;
+    exp10 = n;
+    return true;
+  }
+  // floor(log10(2^(e2 - 1))): the decimal exponent of a, or one below it.
+  int k = 17 - ((e2 - 1) * 78913 >> 18);
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (k < 0 || k > 27) return false;
-    u128 p10 = 1;
-    for (int i = 0; i < k; ++i) p10 *= 10;
+    const u128 p10 = kPow10Wide[k];
     // N = m·10^k in 192 bits, w2:w1:w0.
     const u128 lo = static_cast<u128>(m) * static_cast<std::uint64_t>(p10);
     const u128 hi = static_cast<u128>(m) * static_cast<std::uint64_t>(p10 >> 64);
@@ -82,6 +137,30 @@ bool FastDigits(Value a, std::uint64_t& digits, int& exp10) {
   return false;
 }
 
+// Takes the trailing zeros off q (nonzero, below 10^19), counting the digits left.
+void StripZeros(std::uint64_t& q, int& count) {
+  if (q % 10000000000000000ULL == 0) {
+    q /= 10000000000000000ULL;
+    count -= 16;
+  }
+  if (q % 100000000 == 0) {
+    q /= 100000000;
+    count -= 8;
+  }
+  if (q % 10000 == 0) {
+    q /= 10000;
+    count -= 4;
+  }
+  if (q % 100 == 0) {
+    q /= 100;
+    count -= 2;
+  }
+  if (q % 10 == 0) {
+    q /= 10;
+    count -= 1;
+  }
+}
+
 // The value's 18 significant digits, correctly rounded.
 Decimal Decompose(Value v) {
   Decimal d;
@@ -89,8 +168,10 @@ Decimal Decompose(Value v) {
   d.neg = std::signbit(v);
   std::uint64_t fast;
   if (FastDigits(std::fabs(v), fast, d.exp)) {
-    d.digits = std::to_string(fast);
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    int len = 18;
+    StripZeros(fast, len);
+    for (int i = len; i-- > 0; fast /= 10) d.digits[i] = static_cast<char>('0' + fast % 10);
+    d.n = len;
     return d;
   }
   char buf[64];
@@ -98,19 +179,18 @@ Decimal Decompose(Value v) {
   const std::string_view s(buf, res.ptr - buf);
   // d.ddddddddddddddddde±x
   const size_t e = s.find('e');
-  d.digits.reserve(18);
-  d.digits.push_back(s[0]);
-  d.digits.append(s.substr(2, e - 2));
+  d.digits[d.n++] = s[0];
+  for (size_t i = 2; i < e; ++i) d.digits[d.n++] = s[i];
   int x = 0;
   std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), x);
   d.exp = x + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  while (!d.empty() && d.back() == '0') d.pop_back();
   return d;
 }
 
 void Normalize(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) {
+  while (!d.empty() && d.back() == '0') d.pop_back();
+  if (d.empty()) {
     d.neg = false;
     d.exp = 0;
   }
@@ -121,14 +201,17 @@ void Increment(Decimal& d, int keep) {
   if (keep <= 0) {
     // Nothing kept: the unit itself is 10^(exp - keep - 1) … expressed as a single digit.
     d.exp = d.exp - keep + 1;
-    d.digits = "1";
+    d.digits[0] = '1';
+    d.n = 1;
     return;
   }
-  d.digits.resize(keep, '0');
+  d.n = keep;  // only called with fewer digits kept than there are
   int i = keep - 1;
   while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
   if (i < 0) {
-    d.digits.insert(d.digits.begin(), '1');
+    std::memmove(d.digits + 1, d.digits, keep);
+    d.digits[0] = '1';
+    ++d.n;
     ++d.exp;
   } else {
     ++d.digits[i];
@@ -139,14 +222,14 @@ enum class Rule { Cut, Up, HalfUp, HalfEven };
 
 // Keeps `keep` significant digits (keep may be zero or negative), rounding by rule.
 void RoundDigits(Decimal& d, int keep, Rule rule) {
-  const int n = static_cast<int>(d.digits.size());
+  const int n = d.n;
   if (keep >= n) return;
   bool up = false;
   if (keep < 0) {
     up = rule == Rule::Up && n > 0;
   } else {
     const char first = d.digits[keep];
-    const bool rest = d.digits.find_first_not_of('0', keep + 1) != std::string::npos;
+    const bool rest = d.view().find_first_not_of('0', keep + 1) != std::string_view::npos;
     switch (rule) {
       case Rule::Cut:
         break;
@@ -166,9 +249,9 @@ void RoundDigits(Decimal& d, int keep, Rule rule) {
   if (up) {
     Increment(d, keep);
   } else if (keep <= 0) {
-    d.digits.clear();
+    d.n = 0;
   } else {
-    d.digits.resize(keep);
+    d.n = keep;
   }
   Normalize(d);
 }
@@ -176,55 +259,64 @@ void RoundDigits(Decimal& d, int keep, Rule rule) {
 // Rounded to at most `precision` significant digits and `decimals` decimals.
 Decimal Rounded(Value v, int precision, int decimals) {
   Decimal d = Decompose(v);
-  if (d.digits.empty()) return d;
+  if (d.empty()) return d;
   RoundDigits(d, std::min(precision, d.exp + decimals), Rule::HalfUp);
   return d;
 }
 
 char DigitAt(const Decimal& d, int i) {
-  return (i >= 0 && i < static_cast<int>(d.digits.size())) ? d.digits[i] : '0';
+  return (i >= 0 && i < d.n) ? d.digits[i] : '0';
 }
 
-std::string IntegerPart(const Decimal& d) {
-  if (d.exp <= 0 || d.digits.empty()) return "0";
-  std::string s(d.exp, '0');
-  for (int i = 0; i < d.exp; ++i) s[i] = DigitAt(d, i);
-  return s;
-}
-
-std::string Fraction(const Decimal& d, int count) {
-  std::string s(count, '0');
-  for (int i = 0; i < count; ++i) s[i] = DigitAt(d, d.exp + i);
-  return s;
-}
-
-std::string Group(const std::string& integer, const std::string& sep) {
-  std::string out;
-  const size_t n = integer.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += sep;
-    out += integer[i];
+// The integer part, "0" when there is none, grouped by threes with `sep` when given.
+void AppendInteger(std::string& s, const Decimal& d, const std::string* sep = nullptr) {
+  if (d.exp <= 0 || d.empty()) {
+    s += '0';
+    return;
   }
-  return out;
+  for (int i = 0; i < d.exp; ++i) {
+    if (sep && i > 0 && (d.exp - i) % 3 == 0) s += *sep;
+    s += DigitAt(d, i);
+  }
 }
 
-std::string ExponentText(int x, bool plus) {
-  if (x < 0) return "-" + std::to_string(-x);
-  return (plus ? "+" : "") + std::to_string(x);
+void AppendFraction(std::string& s, const Decimal& d, int count) {
+  for (int i = 0; i < count; ++i) s += DigitAt(d, d.exp + i);
+}
+
+void AppendExponent(std::string& s, int x, bool plus) {
+  if (x < 0) {
+    s += '-';
+  } else if (plus) {
+    s += '+';
+  }
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x < 0 ? -x : x);
+  s.append(buf, r.ptr);
 }
 
 // The general form of an already rounded decimal.
 std::string GeneralText(const Decimal& d, int precision, const NumberLocale& loc) {
-  if (d.digits.empty()) return "0";
-  std::string s = d.neg ? "-" : "";
+  if (d.empty()) return "0";
+  std::string s;
+  s.reserve(32);
+  if (d.neg) s += '-';
   if (d.exp > precision || d.exp < -4) {
     s += d.digits[0];
-    if (d.digits.size() > 1) s += loc.decimalSep + d.digits.substr(1);
-    return s + "E" + ExponentText(d.exp - 1, false);
+    if (d.n > 1) {
+      s += loc.decimalSep;
+      s.append(d.digits + 1, d.n - 1);
+    }
+    s += 'E';
+    AppendExponent(s, d.exp - 1, false);
+    return s;
   }
-  s += IntegerPart(d);
-  const int decimals = static_cast<int>(d.digits.size()) - d.exp;
-  if (decimals > 0) s += loc.decimalSep + Fraction(d, decimals);
+  AppendInteger(s, d);
+  const int decimals = d.n - d.exp;
+  if (decimals > 0) {
+    s += loc.decimalSep;
+    AppendFraction(s, d, decimals);
+  }
   return s;
 }
 
@@ -233,10 +325,14 @@ std::string FixedText(Value v, int precision, int digits, const NumberLocale& lo
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   const Decimal d = Rounded(v, precision, digits);
   if (d.exp > precision) return GeneralText(Rounded(v, precision, 9999), precision, loc);
-  std::string s = d.neg ? "-" : "";
-  const std::string integer = IntegerPart(d);
-  s += grouped ? Group(integer, loc.thousandSep) : integer;
-  if (digits > 0) s += loc.decimalSep + Fraction(d, digits);
+  std::string s;
+  s.reserve(48);
+  if (d.neg) s += '-';
+  AppendInteger(s, d, grouped ? &loc.thousandSep : nullptr);
+  if (digits > 0) {
+    s += loc.decimalSep;
+    AppendFraction(s, d, digits);
+  }
   return s;
 }
 
@@ -285,8 +381,7 @@ bool FastParse(std::string_view ascii, Value& out) {
     }
   }
   if (scale > 27 || scale < -27) return n == 0 ? (out = neg ? -0.0L : 0.0L, true) : false;
-  Value p = 1;
-  for (int j = 0; j < (scale < 0 ? -scale : scale); ++j) p *= 10;
+  const Value p = kExactPow10[scale < 0 ? -scale : scale];
   Value v = static_cast<Value>(n);
   v = scale < 0 ? v / p : v * p;
   out = neg ? -v : v;
@@ -318,10 +413,78 @@ class SmallText {
   std::string spill_;
 };
 
-bool Parse(std::string_view text, Value& out, const NumberLocale& loc, bool entry) {
+// The usual number, digits with a decimal separator and no exponent, read in the same pass
+// that checks it, with FastParse's arithmetic. False when Parse must look at the text.
+bool ParsePlain(std::string_view text, size_t i, const NumberLocale& loc, Value& out, bool& number,
+                DecimalDigits* shown) {
+  const size_t n = text.size();
+  const bool neg = i < n && text[i] == '-';
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0;
+  bool digit = false, point = false;
+  while (i < n) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+      ++i;
+      if (m == 0 && c == '0') {
+        if (point) --scale;
+        continue;
+      }
+      if (++digits > 19) return false;
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) --scale;
+    } else if (!point && StartsWith(text, i, loc.decimalSep)) {
+      i += loc.decimalSep.size();
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) return false;
+  while (i < n && text[i] == ' ') ++i;
+  number = digit && i == n;
+  if (!number) return true;
+  if (scale > 27 || scale < -27) {
+    if (m != 0) return false;
+    out = neg ? -0.0L : 0.0L;
+    return true;
+  }
+  const Value p = kExactPow10[scale < 0 ? -scale : scale];
+  Value v = static_cast<Value>(m);
+  v = scale < 0 ? v / p : v * p;
+  out = neg ? -v : v;
+  // Up to 18 digits the text's digits are the value's own (it reads back to them).
+  if (shown && digits <= 18) {
+    *shown = DecimalDigits{};
+    if (m != 0) {
+      int count = digits;
+      while (m % 10 == 0) {
+        m /= 10;
+        --count;
+      }
+      *shown = {neg, m, count, digits + scale};
+    }
+  }
+  return true;
+}
+
+bool Parse(std::string_view text, Value& out, const NumberLocale& loc, bool entry,
+           DecimalDigits* digits = nullptr, bool* known = nullptr) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
+  bool number = false;
+  DecimalDigits shown;
+  shown.count = -1;
+  if (ParsePlain(text, i, loc, out, number, known ? &shown : nullptr)) {
+    if (known && number && shown.count >= 0) {
+      *digits = shown;
+      *known = true;
+    }
+    return number;
+  }
   SmallText ascii;
   if (i < n && (text[i] == '+' || text[i] == '-')) ascii += text[i++];
   bool digit = false, point = false;
@@ -363,6 +526,66 @@ bool Parse(std::string_view text, Value& out, const NumberLocale& loc, bool entr
 
 }  // namespace
 
+DecimalDigits Digits18(Value v) {
+  DecimalDigits r;
+  if (v == 0) return r;
+  r.negative = std::signbit(v);
+  std::uint64_t fast;
+  if (FastDigits(std::fabs(v), fast, r.exp)) {
+    int count = 18;
+    StripZeros(fast, count);
+    r.coefficient = fast;
+    r.count = count;
+    return r;
+  }
+  const Decimal d = Decompose(v);
+  for (int i = 0; i < d.n; ++i)
+    r.coefficient = r.coefficient * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+  r.count = d.n;
+  r.exp = d.exp;
+  return r;
+}
+
+Value DecimalToValue(bool negative, std::uint64_t coefficient, int scale) {
+  if (coefficient == 0) return 0;
+  Value v;
+  if (scale >= -27 && scale <= 27) {
+    // Both factors exact: one rounding.
+    v = static_cast<Value>(coefficient);
+    v = scale < 0 ? v / kExactPow10[-scale] : v * kExactPow10[scale];
+  } else {
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf - 8, coefficient);
+    *r.ptr++ = 'e';
+    r = std::to_chars(r.ptr, buf + sizeof buf - 1, scale);
+    *r.ptr = '\0';
+    v = strtold_l(buf, nullptr, CLocale());
+  }
+  return negative ? -v : v;
+}
+
+bool ReadBack18(Value v, Value& out, const NumberLocale& loc) {
+  bool known;
+  DecimalDigits digits;
+  return ReadBack18(v, out, loc, &digits, &known);
+}
+
+bool ReadBack18(Value v, Value& out, const NumberLocale& loc, DecimalDigits* digits, bool* known) {
+  *known = false;
+  if (!PlainSeparator(loc)) return TryStrToFloat(FormatGeneral(v, 18, loc), out, loc);
+  if (!std::isfinite(v)) return false;
+  const DecimalDigits d = Digits18(v);
+  const Value r = DecimalToValue(d.negative, d.coefficient, d.exp - d.count);
+  if (std::isinf(r)) return false;
+  out = r;
+  // A finite value of at most 18 digits reads back to them, but where it is subnormal.
+  if (std::fpclassify(r) == FP_NORMAL || r == 0) {
+    *digits = r == 0 ? DecimalDigits{} : d;
+    *known = true;
+  }
+  return true;
+}
+
 std::string FormatGeneral(Value v, int precision, const NumberLocale& loc) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
@@ -377,17 +600,80 @@ std::string FormatNumber(Value v, int precision, int digits, const NumberLocale&
   return FixedText(v, precision, digits, loc, true);
 }
 
+namespace {
+
+// A decimal separator of one character that no digit, sign, exponent or zero-trimming can
+// take for something else.
+bool SingleSeparator(const NumberLocale& loc) {
+  if (loc.decimalSep.size() != 1) return false;
+  const char c = loc.decimalSep[0];
+  return !(c >= '0' && c <= '9') && c != 'E' && c != 'e' && c != '+' && c != '-' && c != ' ';
+}
+
+// The fixed text of an already rounded decimal without the zeros that would end it: the
+// separator stays when nothing follows it.
+void AppendShortFixed(std::string& s, const Decimal& d, const NumberLocale& loc, bool grouped) {
+  if (d.neg) s += '-';
+  AppendInteger(s, d, grouped ? &loc.thousandSep : nullptr);
+  s += loc.decimalSep;
+  if (d.n > d.exp) AppendFraction(s, d, d.n - d.exp);
+}
+
+}  // namespace
+
+bool EntryFixedText(Value v, const NumberLocale& loc, std::string& text, Value& value,
+                    DecimalDigits& digits) {
+  if (!std::isfinite(v) || !SingleSeparator(loc)) return false;
+  const Decimal d = Rounded(v, 18, 18);
+  if (d.exp > 18) return false;
+  text.clear();
+  if (d.empty()) {
+    text = "0";
+  } else {
+    AppendShortFixed(text, d, loc, false);
+  }
+  digits = DecimalDigits{};
+  if (!d.empty()) {
+    std::uint64_t c = 0;
+    for (int i = 0; i < d.n; ++i) c = c * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+    digits = {d.neg, c, d.n, d.exp};
+  }
+  // Of at most 18 digits, within 10^18: the text reads back to the value of these digits.
+  value = DecimalToValue(digits.negative, digits.coefficient, digits.exp - digits.count);
+  return true;
+}
+
+bool ShortFixedText(const DecimalDigits& value, int precision, bool grouped,
+                    const NumberLocale& loc, std::string& text) {
+  if (!SingleSeparator(loc)) return false;
+  Decimal d;
+  d.neg = value.negative;
+  d.exp = value.exp;
+  std::uint64_t c = value.coefficient;
+  for (int i = value.count; i-- > 0; c /= 10) d.digits[i] = static_cast<char>('0' + c % 10);
+  d.n = value.count;
+  if (!d.empty()) RoundDigits(d, std::min(precision, d.exp + precision - 1), Rule::HalfUp);
+  if (d.exp > precision) return false;
+  text.clear();
+  AppendShortFixed(text, d, loc, grouped);
+  return true;
+}
+
 std::string FormatExponent(Value v, int precision, const NumberLocale& loc) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   const Decimal d = Rounded(v, precision, 9999);
-  std::string s = d.neg ? "-" : "";
+  std::string s;
+  s.reserve(32);
+  if (d.neg) s += '-';
   s += DigitAt(d, 0);
   if (precision > 1) {
     s += loc.decimalSep;
     for (int i = 1; i < precision; ++i) s += DigitAt(d, i);
   }
-  return s + "E" + ExponentText(d.digits.empty() ? 0 : d.exp - 1, true);
+  s += 'E';
+  AppendExponent(s, d.empty() ? 0 : d.exp - 1, true);
+  return s;
 }
 
 std::string FloatToStr(Value v, const NumberLocale& loc) {
@@ -400,6 +686,12 @@ bool TryStrToFloat(std::string_view text, Value& out, const NumberLocale& loc) {
 
 bool TryEntryToFloat(std::string_view text, Value& out, const NumberLocale& loc) {
   return Parse(text, out, loc, true);
+}
+
+bool TryEntryToFloat(std::string_view text, Value& out, const NumberLocale& loc,
+                     DecimalDigits* digits, bool* known) {
+  *known = false;
+  return Parse(text, out, loc, true, digits, known);
 }
 
 Value StrToFloat(std::string_view text, const NumberLocale& loc) {
@@ -480,20 +772,21 @@ std::string FloatToJpSeparator(Value v, int precision, int digits, const NumberL
 namespace {
 
 Value ValueOf(const Decimal& d) {
-  if (d.digits.empty()) return 0;
-  std::string s = (d.neg ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exp);
-  return strtold_l(s.c_str(), nullptr, CLocale());
+  if (d.empty()) return 0;
+  std::uint64_t c = 0;
+  for (int i = 0; i < d.n; ++i) c = c * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+  return DecimalToValue(d.neg, c, d.exp - d.n);
 }
 
 Value RoundAt(Value x, int d, Rule rule) {
   // The decimal text the user would see with 18 digits, so decimal ties are ties.
   Decimal dec = Decompose(x);
-  if (dec.digits.empty()) return x;
+  if (dec.empty()) return x;
   RoundDigits(dec, std::min(18, dec.exp + 18), Rule::HalfUp);
   const int keep = dec.exp + d;
   const bool neg = dec.neg;
   RoundDigits(dec, keep, rule);
-  dec.neg = neg && !dec.digits.empty();
+  dec.neg = neg && !dec.empty();
   return ValueOf(dec);
 }
 

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "Arithmetic.h"
+#include "FaultOf.h"
 #include "Faults.h"
 #include "NumberFormat.h"
 
@@ -176,6 +183,173 @@ TEST(Rounding, EveryDecimalTieBelowAThousandGoesToTheEvenDigit) {
     const int half = cents + 1;
     std::snprintf(out, sizeof out, "%d.%02d", half / 100, half % 100);
     if (RoundValue(Dec(in), TRoundMode::Simple, 2, 15) != Dec(out)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+namespace {
+
+// 18 significant digits as the C library prints them (exactly rounded, ties to even).
+DecimalDigits PrintedDigits(Value v) {
+  DecimalDigits d;
+  if (v == 0) return d;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(v));
+  const std::string s = buf;
+  const size_t e = s.find('e');
+  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
+  while (digits.back() == '0') digits.pop_back();
+  d.negative = std::signbit(v);
+  d.coefficient = std::stoull(digits);
+  d.count = static_cast<int>(digits.size());
+  d.exp = std::stoi(s.substr(e + 1)) + 1;
+  return d;
+}
+
+bool SameDigits(const DecimalDigits& a, const DecimalDigits& b) {
+  return a.negative == b.negative && a.coefficient == b.coefficient && a.count == b.count &&
+         a.exp == b.exp;
+}
+
+Value FromBits(std::uint64_t mantissa, unsigned top) {
+  unsigned char bytes[sizeof(Value)] = {};
+  std::memcpy(bytes, &mantissa, 8);
+  const auto t = static_cast<std::uint16_t>(top);
+  std::memcpy(bytes + 8, &t, 2);
+  Value v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+// The digits every 18-digit text is made of, over the whole range: random bit patterns
+// (subnormals among them), random decimals of 1 to 18 digits and their neighbours, every
+// power of ten and exact ties at the 19th digit. A text read back must give the value the
+// digits stand for.
+TEST(NumberFormat, EighteenDigitsAgreeWithPrintf) {
+  std::mt19937_64 rng(20240611);
+  std::vector<Value> values;
+  for (int i = 0; i < 60000; ++i) {
+    const std::uint64_t m = rng();
+    const unsigned sign = rng() % 2 ? 0x8000 : 0;
+    const unsigned exponent = 1 + static_cast<unsigned>(rng() % 0x7FFE);
+    values.push_back(i % 8 == 0 ? FromBits(m >> 1, sign)  // subnormal
+                                : FromBits(m | (1ULL << 63), sign | exponent));
+  }
+  for (int i = 0; i < 60000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 18);
+    std::string text = std::to_string(1 + rng() % 9);
+    for (int k = 1; k < digits; ++k) text += static_cast<char>('0' + rng() % 10);
+    text += "e" + std::to_string(static_cast<int>(rng() % 50) - 25);
+    const Value v = Dec(text.c_str());
+    values.insert(values.end(),
+                  {v, -v, std::nextafter(v, Value(0)), std::nextafter(v, Value(1e30L))});
+  }
+  for (int k = -4950; k <= 4932; ++k) {
+    const Value v = Dec(("1e" + std::to_string(k)).c_str());
+    values.insert(values.end(),
+                  {v, std::nextafter(v, Value(0)), std::nextafter(v, Value(1e4000L))});
+  }
+  for (int i = 0; i < 30000; ++i) {
+    const std::uint64_t d = 100000000000000000ULL + rng() % 900000000000000000ULL;
+    values.push_back(static_cast<Value>(d) + 0.5L);
+    values.push_back(static_cast<Value>(d * 10 + 5));
+  }
+  // Separators that read back as the point does, and some that do not.
+  const NumberLocale locales[] = {{".", ","}, {",", "."}, {"E", ","}, {"x", ","}, {"", ","}};
+  int wrong = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Value v = values[i];
+    bool same = SameDigits(Digits18(v), PrintedDigits(v));
+    for (const NumberLocale& loc : locales) {
+      Value direct = 0, text = 0;
+      const bool readsBack = ReadBack18(v, direct, loc);
+      const bool textReadsBack = TryStrToFloat(FormatGeneral(v, 18, loc), text, loc);
+      same = same && readsBack == textReadsBack &&
+             (!readsBack || std::memcmp(&direct, &text, 10) == 0);
+      if (i % 16 != 0) break;
+    }
+    if (!same && ++wrong <= 5) ADD_FAILURE() << "value " << Show(v);
+  }
+  EXPECT_EQ(wrong, 0) << "of " << values.size();
+}
+
+// Where the digits of a value are known beforehand (a typed number, a result worked out on
+// digits), they are the value's own, and knowing them changes no result.
+TEST(NumberFormat, KnownDigitsAreTheValuesOwn) {
+  std::mt19937_64 rng(99);
+  const auto typed = [&rng] {
+    const int digits = 1 + static_cast<int>(rng() % 18);
+    std::string text;
+    for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + rng() % 10);
+    const int point = static_cast<int>(rng() % (digits + 1));
+    if (point < digits) text.insert(static_cast<size_t>(point), point == 0 ? "0." : ".");
+    return (rng() % 3 == 0 ? "-" : "") + text;
+  };
+  int wrong = 0;
+  for (int i = 0; i < 100000; ++i) {
+    Value x, y;
+    DecimalDigits dx, dy;
+    bool kx, ky;
+    const std::string tx = typed(), ty = typed();
+    ASSERT_TRUE(TryEntryToFloat(tx, x, {}, &dx, &kx)) << tx;
+    ASSERT_TRUE(TryEntryToFloat(ty, y, {}, &dy, &ky)) << ty;
+    if ((kx && !SameDigits(dx, Digits18(x))) || (ky && !SameDigits(dy, Digits18(y)))) ++wrong;
+    for (int op = 0; op < 5; ++op) {
+      const auto o = static_cast<DecimalOp>(op);
+      if (y == 0 && (o == DecimalOp::Divide || o == DecimalOp::Remainder)) continue;
+      DecimalDigits dr;
+      bool known;
+      const Value plain = DecimalCalc(o, x, y);
+      const Value given = DecimalCalc(o, x, y, kx ? &dx : nullptr, ky ? &dy : nullptr, &dr, &known);
+      if (std::memcmp(&plain, &given, 10) != 0 || (known && !SameDigits(dr, Digits18(given)))) {
+        if (++wrong <= 5) ADD_FAILURE() << tx << " op " << op << " " << ty;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The short fixed texts are the long ones without the zeros that end them, read back the
+// same, over random values, the separators and every number of digits shown.
+TEST(NumberFormat, ShortFixedTextsAreTheLongOnesTrimmed) {
+  std::mt19937_64 rng(5);
+  const NumberLocale locales[] = {{".", ","}, {",", "."}, {"'", " "}, {"E", ","}, {"", ","}};
+  const auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    return s;
+  };
+  int wrong = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    std::string t = std::to_string(1 + rng() % 9);
+    for (int k = 1; k < digits; ++k) t += static_cast<char>('0' + rng() % 10);
+    t += "e" + std::to_string(static_cast<int>(rng() % 44) - 26);
+    Value v = Dec(t.c_str());
+    if (rng() % 2) v = -v;
+    if (i % 7 == 0) v = std::nextafter(v, Value(0));
+    const NumberLocale& loc = locales[i % 5];
+    std::string text;
+    Value value;
+    DecimalDigits d;
+    if (EntryFixedText(v, loc, text, value, d)) {
+      std::string expected = trimmed(FormatFixed(v, 18, 18, loc));
+      if (expected == "0" + loc.decimalSep) expected = "0";
+      Value read = 0;
+      const bool same = text == expected && TryStrToFloat(text, read, loc) &&
+                        std::memcmp(&read, &value, 10) == 0 && SameDigits(d, Digits18(value));
+      if (!same && ++wrong <= 5) ADD_FAILURE() << t << " gave " << text;
+      const int precision = 2 + static_cast<int>(rng() % 17);
+      for (const bool grouped : {false, true}) {
+        std::string shown;
+        if (!ShortFixedText(d, precision, grouped, loc, shown)) continue;
+        const std::string full = grouped ? FormatNumber(value, precision, precision - 1, loc)
+                                         : FormatFixed(value, precision, precision - 1, loc);
+        if (shown != trimmed(full) && ++wrong <= 5)
+          ADD_FAILURE() << t << " shown " << shown << " for " << full;
+      }
+    }
   }
   EXPECT_EQ(wrong, 0);
 }
