@@ -23,6 +23,9 @@
 #                 is "kobarin", the others "kobarin#2" ...; 'VAR=value PATH' sets a
 #                 variable for it)
 #   -w MS         memory is read MS after the map (default 1000)
+#   -p MS         content: the window's pixels are watched for MS after the map, and
+#                 content_ms is when they first showed their final picture (default
+#                 1000; 0 leaves it out)
 #   -t MS         a launch without a window after MS counts as failed (default 30000)
 #   --warmup K    untimed runs per program first, to warm the page cache (default 1)
 #   --no-peers    only kobarin and the empty window
@@ -49,6 +52,7 @@ root=$(cd "$here/.." && pwd)
 N=11
 BUILD="$root/build"
 WAIT_MS=1000
+SETTLE_MS=1000
 TIMEOUT_MS=30000
 WARMUP=1
 PEERS=1
@@ -75,6 +79,7 @@ while [ $# -gt 0 ]; do
     -b) BUILD=$2; shift 2 ;;
     -k) KOBARINS+=("$2"); shift 2 ;;
     -w) WAIT_MS=$2; shift 2 ;;
+    -p) SETTLE_MS=$2; shift 2 ;;
     -t) TIMEOUT_MS=$2; shift 2 ;;
     --warmup) WARMUP=$2; shift 2 ;;
     --no-peers) PEERS=0; shift ;;
@@ -207,12 +212,14 @@ for i in "${!KOBARINS[@]}"; do
   [ "$i" -gt 0 ] && name="kobarin#$((i + 1))"
   add_program "$name" "${words[*]+${words[*]} }$copy"
 done
-if [ -x "$BUILD/bench/empty_qt_window" ]; then
-  add_program "empty Qt window" "$BUILD/bench/empty_qt_window"
-else
-  echo "startup.sh: $BUILD/bench/empty_qt_window not built (cmake --build $BUILD" \
-    "--target empty_qt_window), skipped" >&2
-fi
+for floor in empty_qt_window label_qt_window; do
+  if [ -x "$BUILD/bench/$floor" ]; then
+    add_program "$(sed 's/_qt_/ Qt /' <<<"$floor")" "$BUILD/bench/$floor"
+  else
+    echo "startup.sh: $BUILD/bench/$floor not built (cmake --build $BUILD" \
+      "--target $floor), skipped" >&2
+  fi
+done
 if [ "$PEERS" = 1 ]; then
   for p in "${PEER_LIST[@]}"; do
     if command -v "$p" >/dev/null; then
@@ -224,10 +231,11 @@ if [ "$PEERS" = 1 ]; then
 fi
 for e in "${EXTRA[@]+"${EXTRA[@]}"}"; do add_program "$e" "$e"; done
 [ ${#CMDS[@]} -gt 0 ] || die "nothing to measure"
-[ -n "$CSV" ] && echo "program,run,ok,map_ms,rss_mib,pss_mib,procs" >"$CSV"
+[ -n "$CSV" ] && echo "program,run,ok,map_ms,content_ms,rss_mib,pss_mib,procs" >"$CSV"
 
 # ---------------------------------------------------------------- one run --
-# one_run IDX RUN TIMED: appends "ok map_ms rss pss procs" to $WORK/res.IDX when timed.
+# one_run IDX RUN TIMED: appends "ok map_ms rss pss procs content_ms" to $WORK/res.IDX
+# when timed.
 one_run() {
   local idx=$1 run=$2 timed=$3
   local rundir="$WORK/run.$idx.$run" h
@@ -280,18 +288,20 @@ one_run() {
 
   mkfifo "$rundir/result"
   exec 7<>"$rundir/result"
-  env -i "${envs[@]}" "$HELPER" -t "$TIMEOUT_MS" -o "$rundir/result" -- "${argv[@]}" \
+  env -i "${envs[@]}" "$HELPER" -t "$TIMEOUT_MS" -p "$SETTLE_MS" -o "$rundir/result" -- "${argv[@]}" \
     </dev/null >"$rundir/app.log" 2>&1 7>&- &
-  local hpid=$! line="" pid map
+  local hpid=$! line="" pid map content
   IFS= read -t $((TIMEOUT_MS / 1000 + 10)) -r line <&7
   exec 7<&-
   pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$line")
   map=$(sed -n 's/.*map_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+  content=$(sed -n 's/.*content_ms=\([0-9.]*\).*/\1/p' <<<"$line")
   [ -n "$pid" ] && RUN_SIDS="$bus_sid $pid"
 
   local ok=0 rss=- pss=- procs=-
   if [ -n "$map" ] && [ -n "$pid" ]; then
-    sleep "$(awk -v ms="$WAIT_MS" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    # The report comes SETTLE_MS after the map when the content is watched.
+    sleep "$(awk -v ms="$WAIT_MS" -v p="$SETTLE_MS" 'BEGIN { ms -= p; if (ms < 0) ms = 0; printf "%.3f", ms / 1000 }')"
     if [ -r "/proc/$pid/status" ]; then
       rss=$(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
       pss=$(awk '/^Pss:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/smaps_rollup" 2>/dev/null)
@@ -314,8 +324,9 @@ one_run() {
   [ -n "$bus_sid" ] && { end_session "$bus_sid"; wait "$bus_sid" 2>/dev/null; }
   RUN_SIDS=""
   if [ "$timed" = 1 ]; then
-    echo "$ok ${map:--} $rss $pss $procs" >>"$WORK/res.$idx"
-    [ -n "$CSV" ] && echo "\"${NAMES[$idx]}\",$run,$ok,${map:--},$rss,$pss,$procs" >>"$CSV"
+    echo "$ok ${map:--} $rss $pss $procs ${content:--}" >>"$WORK/res.$idx"
+    [ -n "$CSV" ] &&
+      echo "\"${NAMES[$idx]}\",$run,$ok,${map:--},${content:--},$rss,$pss,$procs" >>"$CSV"
   fi
   rm -rf "$rundir"
   sleep 0.2
@@ -339,24 +350,35 @@ median() {
 }
 width=16
 for n in "${NAMES[@]}"; do [ ${#n} -gt "$width" ] && width=${#n}; done
-printf "%-${width}s %6s %8s %9s %8s %8s %8s %5s\n" program runs min_ms median_ms max_ms \
-  RSS_MiB PSS_MiB procs
-empty_med=""
-kob_med=""
+printf "%-${width}s %6s %8s %9s %8s %11s %8s %8s %5s\n" program runs min_ms median_ms max_ms \
+  content_ms RSS_MiB PSS_MiB procs
+declare -A MAP_MED CONTENT_MED RSS_MED
 for i in "${!CMDS[@]}"; do
   f="$WORK/res.$i"
   okn=$(awk '$1 == 1' "$f" | wc -l)
   min=$(awk '$1 == 1 { print $2 }' "$f" | sort -g | head -1 | awk '{ printf "%.1f", $1 }')
   max=$(awk '$1 == 1 { print $2 }' "$f" | sort -g | tail -1 | awk '{ printf "%.1f", $1 }')
   med=$(awk '$1 == 1 { print $2 }' "$f" | median)
+  content=$(awk '$1 == 1 && $6 != "-" { print $6 }' "$f" | median)
   rss=$(awk '$1 == 1 { print $3 }' "$f" | median)
   pss=$(awk '$1 == 1 && $4 != "-" { print $4 }' "$f" | median)
   procs=$(awk '$1 == 1 { print $5 }' "$f" | sort -g | tail -1)
-  printf "%-${width}s %6s %8s %9s %8s %8s %8s %5s\n" "${NAMES[$i]}" "$okn/$N" "${min:--}" \
-    "$med" "${max:--}" "$rss" "$pss" "${procs:--}"
-  [ "${NAMES[$i]}" = "empty Qt window" ] && empty_med=$med
-  [ "${NAMES[$i]}" = kobarin ] && kob_med=$med
+  printf "%-${width}s %6s %8s %9s %8s %11s %8s %8s %5s\n" "${NAMES[$i]}" "$okn/$N" "${min:--}" \
+    "$med" "${max:--}" "$content" "$rss" "$pss" "${procs:--}"
+  MAP_MED[${NAMES[$i]}]=$med
+  CONTENT_MED[${NAMES[$i]}]=$content
+  RSS_MED[${NAMES[$i]}]=$rss
 done
-if [ -n "$empty_med" ] && [ -n "$kob_med" ] && [ "$empty_med" != - ] && [ "$kob_med" != - ]; then
-  awk -v k="$kob_med" -v e="$empty_med" 'BEGIN { printf "kobarin / empty Qt window (median): %.2f\n", k / e }'
+# ratio LABEL NUMERATOR DENOMINATOR: a/b when both are figures.
+ratio() {
+  case "$2$3" in *-*) return ;; esac
+  [ -n "$2" ] && [ -n "$3" ] && awk -v a="$2" -v b="$3" -v l="$1" 'BEGIN { printf "%s: %.2f\n", l, a / b }'
+}
+if [ -n "${MAP_MED[kobarin]:-}" ]; then
+  ratio "kobarin / empty Qt window, map (median)" "${MAP_MED[kobarin]}" "${MAP_MED[empty Qt window]:-}"
+  ratio "kobarin / label Qt window, content (median)" "${CONTENT_MED[kobarin]}" \
+    "${CONTENT_MED[label Qt window]:-}"
+  [ -n "${RSS_MED[label Qt window]:-}" ] && [ "${RSS_MED[kobarin]}" != - ] &&
+    awk -v a="${RSS_MED[kobarin]}" -v b="${RSS_MED[label Qt window]}" \
+      'BEGIN { printf "kobarin - label Qt window, RSS (median): %+.1f MiB\n", a - b }'
 fi

@@ -1,7 +1,7 @@
 /* startup_mapwait: starts a program and reports how long it took until its first
  * top-level window was mapped on the X display.
  *
- *   startup_mapwait [-t TIMEOUT_MS] [-o FILE] -- PROGRAM [ARG...]
+ *   startup_mapwait [-t TIMEOUT_MS] [-p SETTLE_MS] [-o FILE] -- PROGRAM [ARG...]
  *   startup_mapwait -c        exits 0 when the display ($DISPLAY) can be opened
  *
  * Writes one line to FILE (standard output without -o), "pid=P map_ms=M", or
@@ -14,10 +14,16 @@
  * top-level, non-override-redirect window. Without a window manager that happens as the
  * program asks for it, so on a bare server (Xvfb) the figure is exec -> window up.
  * Only windows of the started program count when they carry _NET_WM_PID; windows that
- * do not carry it count as the program's, as nothing else runs on the private server. */
+ * do not carry it count as the program's, as nothing else runs on the private server.
+ *
+ * With -p, the line also gives "content_ms=C": when the window first showed what it
+ * shows SETTLE_MS after the map (its pixels are read about every millisecond until
+ * then and compared with the last picture), so a window mapped empty and painted later
+ * counts from exec to its finished picture. */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +33,28 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+/* FNV-1a of a picture's bytes. */
+static unsigned long long HashBytes(const char* p, size_t n) {
+  unsigned long long h = 1469598103934665603ULL;
+  for (size_t i = 0; i < n; ++i) h = (h ^ (unsigned char)p[i]) * 1099511628211ULL;
+  return h;
+}
+
+/* The window's picture hashed, 0 when it cannot be read (not viewable yet). */
+static unsigned long long WindowPictureHash(Display* d, Window w) {
+  Window rootRet;
+  int x, y;
+  unsigned int width, height, border, depth;
+  if (!XGetGeometry(d, w, &rootRet, &x, &y, &width, &height, &border, &depth)) return 0;
+  XImage* img = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!img) return 0;
+  const unsigned long long h =
+      HashBytes(img->data, (size_t)img->bytes_per_line * (size_t)img->height) ^ width ^
+      ((unsigned long long)height << 32);
+  XDestroyImage(img);
+  return h ? h : 1;
+}
 
 static double NowMs(void) {
   struct timespec ts;
@@ -77,14 +105,17 @@ static int DescendsFrom(long pid, long root) {
 
 int main(int argc, char** argv) {
   int timeoutMs = 30000;
+  int settleMs = 0;
   const char* outPath = NULL;
   int opt;
   int checkOnly = 0;
-  while ((opt = getopt(argc, argv, "+t:o:c")) != -1) {
+  while ((opt = getopt(argc, argv, "+t:p:o:c")) != -1) {
     if (opt == 'c') {
       checkOnly = 1;
     } else if (opt == 't') {
       timeoutMs = atoi(optarg);
+    } else if (opt == 'p') {
+      settleMs = atoi(optarg);
     } else if (opt == 'o') {
       outPath = optarg;
     } else {
@@ -99,7 +130,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (optind >= argc) {
-    fprintf(stderr, "usage: %s [-t TIMEOUT_MS] [-o FILE] -- PROGRAM [ARG...]\n", argv[0]);
+    fprintf(stderr, "usage: %s [-t TIMEOUT_MS] [-p SETTLE_MS] [-o FILE] -- PROGRAM [ARG...]\n",
+            argv[0]);
     return 2;
   }
   Display* d = XOpenDisplay(NULL);
@@ -125,6 +157,7 @@ int main(int argc, char** argv) {
   }
 
   double mapMs = -1;
+  Window mapped = None;
   int ended = 0;
   struct pollfd pfd = {ConnectionNumber(d), POLLIN, 0};
   while (mapMs < 0) {
@@ -134,7 +167,10 @@ int main(int argc, char** argv) {
       if (ev.type != MapNotify || ev.xmap.event != root || ev.xmap.override_redirect) continue;
       const double at = NowMs();
       const long pid = WindowPid(d, ev.xmap.window, pidAtom);
-      if (pid == 0 || DescendsFrom(pid, child)) mapMs = at - t0;
+      if (pid == 0 || DescendsFrom(pid, child)) {
+        mapMs = at - t0;
+        mapped = ev.xmap.window;
+      }
     }
     if (mapMs >= 0) break;
     if (waitpid(child, NULL, WNOHANG) == child) { /* ended without a window */
@@ -145,10 +181,32 @@ int main(int argc, char** argv) {
     if (left <= 0) break;
     poll(&pfd, 1, left < 20 ? left : 20);
   }
+  double contentMs = -1;
+  if (mapMs >= 0 && settleMs > 0) {
+    /* Pictures and when each was first seen; the last one is the finished window. */
+    enum { kMaxSeen = 20000 };
+    static unsigned long long hashes[kMaxSeen];
+    static double times[kMaxSeen];
+    int seen = 0;
+    const double until = t0 + mapMs + settleMs;
+    while (NowMs() < until) {
+      const unsigned long long h = WindowPictureHash(d, mapped);
+      if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
+        hashes[seen] = h;
+        times[seen] = NowMs() - t0;
+        ++seen;
+      }
+      struct timespec pause = {0, 1000000};
+      nanosleep(&pause, NULL);
+    }
+    if (seen > 0) contentMs = times[seen - 1];
+  }
   XCloseDisplay(d);
   FILE* out = outPath ? fopen(outPath, "w") : stdout;
   if (!out) out = stdout;
-  if (mapMs >= 0)
+  if (mapMs >= 0 && settleMs > 0 && contentMs >= 0)
+    fprintf(out, "pid=%d map_ms=%.2f content_ms=%.2f\n", (int)child, mapMs, contentMs);
+  else if (mapMs >= 0)
     fprintf(out, "pid=%d map_ms=%.2f\n", (int)child, mapMs);
   else
     fprintf(out, "pid=%d map_ms=-\n", (int)child);

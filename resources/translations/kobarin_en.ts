@@ -990,7 +990,7 @@
     </message>
     <message>
         <source>被演算値をコピー(&amp;H)</source>
-        <translation>Copy &amp;Operands</translation>
+        <translation>Copy O&amp;perands</translation>
     </message>
     <message>
         <source>値数をコピー(&amp;V)</source>
@@ -1581,7 +1581,7 @@ Set some of the fields to &quot;None&quot;.</translation>
     </message>
     <message>
         <source>値数</source>
-        <translation>Result</translation>
+        <translation>Digits</translation>
     </message>
     <message>
         <source>メモリ</source>
@@ -1632,11 +1632,11 @@ Set some of the fields to &quot;None&quot;.</translation>
     </message>
     <message>
         <source>ローン返済額計算(&amp;L)...</source>
-        <translation>&amp;Loan Repayment...</translation>
+        <translation>Loan &amp;Repayment...</translation>
     </message>
     <message>
         <source>16進数演算(&amp;H)...</source>
-        <translation>He&amp;xadecimal...</translation>
+        <translation>Hexadeci&amp;mal...</translation>
     </message>
     <message>
         <source>単位変換(&amp;U)...</source>
@@ -1644,7 +1644,7 @@ Set some of the fields to &quot;None&quot;.</translation>
     </message>
     <message>
         <source>三角計算(&amp;T)...</source>
-        <translation>&amp;Triangle Calculation...</translation>
+        <translation>Tria&amp;ngle Calculation...</translation>
     </message>
     <message>
         <source>板取計算フリー版(&amp;I)...</source>
@@ -1660,11 +1660,11 @@ Set some of the fields to &quot;None&quot;.</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)</source>
-        <translation>&amp;Help</translation>
+        <translation>H&amp;elp</translation>
     </message>
     <message>
         <source>バージョン情報(&amp;A)...</source>
-        <translation>&amp;About...</translation>
+        <translation>A&amp;bout...</translation>
     </message>
     <message>
         <source>終了(&amp;X)</source>

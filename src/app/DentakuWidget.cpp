@@ -26,6 +26,21 @@ std::vector<int> CodePointOffsets(const QString& s) {
   return out;
 }
 
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Characters two UTF-8 texts share at their start.
+int CommonPrefixChars(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t d = 0;
+  while (d < n && a[d] == b[d]) ++d;
+  while (d > 0 && d < a.size() && IsContinuation(a[d])) --d;
+  int chars = 0;
+  for (std::size_t i = 0; i < d; ++i) chars += !IsContinuation(a[i]);
+  return chars;
+}
+
 }  // namespace
 
 TValuePanel::TValuePanel(QWidget* parent) : QWidget(parent) {
@@ -81,97 +96,129 @@ TFormulaEdit::TFormulaEdit(QWidget* parent, TDentakuDisplay* engine)
 
 void TFormulaEdit::setFormulaStyle(const FormulaStyle& s) {
   style_ = s;
+  colors_ = {s.value, s.calc, s.function};
+  stale_ = true;
   update();
 }
 
-std::vector<TFormulaEdit::Run> TFormulaEdit::runs() const {
+void TFormulaEdit::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) stale_ = true;
+  QWidget::changeEvent(e);
+}
+
+void TFormulaEdit::updateLayout() const {
   const FormulaLine& f = engine_->Formula();
-  QString all = QString::fromStdString(f.text);
-  std::vector<int> cp = CodePointOffsets(all);
-  int nChars = static_cast<int>(cp.size()) - 1;
-  auto slice = [&](int from, int to) {
-    from = std::clamp(from, 0, nChars);
+  int keep = 0;  // characters whose runs stay as they are
+  if (!stale_) {
+    if (f.text == text_ && f.spans == spans_) return;
+    keep = CommonPrefixChars(text_, f.text);
+    const std::size_t n = std::min(spans_.size(), f.spans.size());
+    const std::size_t k = static_cast<std::size_t>(
+        std::mismatch(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(n),
+                      f.spans.begin())
+            .first -
+        spans_.begin());
+    if (k < spans_.size()) keep = std::min(keep, spans_[k].start);
+    if (k < f.spans.size()) keep = std::min(keep, f.spans[k].start);
+  } else {
+    const QFont base = font();
+    fonts_ = {Styled(base, style_.valueStyle), Styled(base, style_.calcStyle),
+              Styled(base, style_.functionStyle)};
+    runs_.clear();
+    stale_ = false;
+  }
+  text_ = f.text;
+  spans_ = f.spans;
+  all_ = QString::fromStdString(text_);
+  codePoints_ = CodePointOffsets(all_);
+  const int nChars = static_cast<int>(codePoints_.size()) - 1;
+
+  while (!runs_.empty() && runs_.back().last > keep) runs_.pop_back();
+  int pos = runs_.empty() ? 0 : runs_.back().last;
+  edges_.resize(static_cast<std::size_t>(pos) + 1);
+  edges_[0] = 0;
+  std::array<QFontMetrics, kRunKinds> metrics{QFontMetrics(fonts_[0]), QFontMetrics(fonts_[1]),
+                                              QFontMetrics(fonts_[2])};
+  const auto add = [&](int from, int to, int kind) {
+    from = std::clamp(from, pos, nChars);
     to = std::clamp(to, from, nChars);
-    return all.mid(cp[static_cast<std::size_t>(from)],
-                   cp[static_cast<std::size_t>(to)] - cp[static_cast<std::size_t>(from)]);
+    if (to == from) return;
+    const int x = edges_.back();
+    runs_.push_back({from, to, kind, x});
+    const QFontMetrics& fm = metrics[static_cast<std::size_t>(kind)];
+    const int at = codePoints_[static_cast<std::size_t>(from)];
+    for (int c = from + 1; c <= to; ++c)
+      edges_.push_back(
+          x + fm.horizontalAdvance(all_.mid(at, codePoints_[static_cast<std::size_t>(c)] - at)));
+    pos = to;
   };
-  std::vector<Run> out;
-  int pos = 0;
-  QFont base = font();
-  for (const FormulaSpan& s : f.spans) {
-    if (s.start > pos)
-      out.push_back({slice(pos, s.start), pos, Styled(base, style_.valueStyle), style_.value});
-    QColor color = style_.value;
-    int bits = style_.valueStyle;
-    if (s.tag == kobarin::kOperatorTag) {
-      color = style_.calc;
-      bits = style_.calcStyle;
-    } else if (s.tag == kobarin::kParenTag || s.tag == kobarin::kFunctionTag) {
-      color = style_.function;
-      bits = style_.functionStyle;
-    }
-    out.push_back({slice(s.start, s.start + s.length), s.start, Styled(base, bits), color});
-    pos = s.start + s.length;
+  auto it = std::partition_point(spans_.begin(), spans_.end(),
+                                 [pos](const FormulaSpan& s) { return s.start + s.length <= pos; });
+  for (; it != spans_.end(); ++it) {
+    if (it->start > pos) add(pos, it->start, kValueRun);
+    int kind = kValueRun;
+    if (it->tag == kobarin::kOperatorTag)
+      kind = kCalcRun;
+    else if (it->tag == kobarin::kParenTag || it->tag == kobarin::kFunctionTag)
+      kind = kFunctionRun;
+    add(it->start, it->start + it->length, kind);
   }
-  if (pos < nChars)
-    out.push_back({slice(pos, nChars), pos, Styled(base, style_.valueStyle), style_.value});
-  return out;
+  add(pos, nChars, kValueRun);
 }
 
-std::vector<int> TFormulaEdit::charEdges() const {
-  std::vector<int> edges{0};
-  int x = 0;
-  for (const Run& r : runs()) {
-    QFontMetrics fm(r.font);
-    std::vector<int> cp = CodePointOffsets(r.text);
-    for (std::size_t i = 1; i < cp.size(); ++i)
-      edges.push_back(x + fm.horizontalAdvance(r.text.left(cp[i])));
-    x += fm.horizontalAdvance(r.text);
-  }
-  return edges;
-}
-
-void TFormulaEdit::ensureCaretVisible(const std::vector<int>& edges) {
+void TFormulaEdit::ensureCaretVisible() {
   const FormulaLine& f = engine_->Formula();
-  int caret = std::clamp(f.selStart + f.selLength, 0, static_cast<int>(edges.size()) - 1);
-  int x = edges[static_cast<std::size_t>(caret)];
+  int caret = std::clamp(f.selStart + f.selLength, 0, static_cast<int>(edges_.size()) - 1);
+  int x = edges_[static_cast<std::size_t>(caret)];
   int w = width() - 6;
   if (x - scroll_ > w) scroll_ = x - w;
   if (x - scroll_ < 0) scroll_ = x;
-  if (edges.back() - scroll_ < w) scroll_ = std::max(0, edges.back() - w);
+  if (edges_.back() - scroll_ < w) scroll_ = std::max(0, edges_.back() - w);
 }
 
 int TFormulaEdit::charAt(int x) const {
-  std::vector<int> edges = charEdges();
+  updateLayout();
   x = x - 3 + scroll_;
-  for (std::size_t i = 1; i < edges.size(); ++i)
-    if (x < (edges[i - 1] + edges[i]) / 2) return static_cast<int>(i - 1);
-  return static_cast<int>(edges.size()) - 1;
+  // The boundary nearest to x: the first character whose middle lies right of it.
+  int lo = 1, hi = static_cast<int>(edges_.size());
+  while (lo < hi) {
+    const int m = (lo + hi) / 2;
+    const auto i = static_cast<std::size_t>(m);
+    if (x < (edges_[i - 1] + edges_[i]) / 2)
+      hi = m;
+    else
+      lo = m + 1;
+  }
+  return lo - 1;
 }
 
 void TFormulaEdit::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), style_.background.isValid() ? style_.background : palette().base().color());
   const FormulaLine& f = engine_->Formula();
-  std::vector<int> edges = charEdges();
-  ensureCaretVisible(edges);
+  updateLayout();
+  ensureCaretVisible();
   const int left = 3 - scroll_;
   auto edge = [&](int c) {
     return left +
-           edges[static_cast<std::size_t>(std::clamp(c, 0, static_cast<int>(edges.size()) - 1))];
+           edges_[static_cast<std::size_t>(std::clamp(c, 0, static_cast<int>(edges_.size()) - 1))];
   };
   if (f.selLength > 0) {
     QRect sel(edge(f.selStart), 2, edge(f.selStart + f.selLength) - edge(f.selStart), height() - 4);
     p.fillRect(sel, palette().highlight());
   }
-  int x = left;
-  for (const Run& r : runs()) {
-    p.setFont(r.font);
-    QFontMetrics fm(r.font);
-    int y = (height() - fm.height()) / 2 + fm.ascent();
-    p.setPen(r.color);
-    p.drawText(x, y, r.text);
-    x += fm.horizontalAdvance(r.text);
+  // Only the runs in view are drawn.
+  auto run = std::partition_point(runs_.begin(), runs_.end(), [&](const Run& r) {
+    return left + edges_[static_cast<std::size_t>(r.last)] < 0;
+  });
+  for (; run != runs_.end() && left + run->x < width(); ++run) {
+    const QFont& font = fonts_[static_cast<std::size_t>(run->kind)];
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    p.setPen(colors_[static_cast<std::size_t>(run->kind)]);
+    const int at = codePoints_[static_cast<std::size_t>(run->first)];
+    p.drawText(left + run->x, (height() - fm.height()) / 2 + fm.ascent(),
+               all_.mid(at, codePoints_[static_cast<std::size_t>(run->last)] - at));
   }
   if (f.selLength == 0 && window()->isActiveWindow()) {
     int cx = edge(f.selStart);

@@ -6,7 +6,12 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "DentakuDisplay.h"
 
 class QMouseEvent;
 
@@ -57,27 +62,41 @@ class TFormulaEdit : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
 
  private:
+  // The characters [first, last) in one font and colour, starting `x` pixels into the line.
   struct Run {
-    QString text;
-    int firstChar;
-    QFont font;
-    QColor color;
+    int first, last;
+    int kind;  // kValueRun, kCalcRun or kFunctionRun
+    int x;
   };
-  std::vector<Run> runs() const;
-  std::vector<int> charEdges() const;  // x of each character boundary, scroll excluded
-  void ensureCaretVisible(const std::vector<int>& edges);
+  enum { kValueRun, kCalcRun, kFunctionRun, kRunKinds };
+  // Brings the cached runs and character edges up to the engine's line. Only what
+  // follows the first changed character is measured again: a key at the end of a long
+  // formula costs what its own token costs.
+  void updateLayout() const;
+  void ensureCaretVisible();
 
   TDentakuDisplay* engine_;
   FormulaStyle style_;
   int scroll_ = 0;
   int anchor_ = -1;
   bool dragging_ = false;
+
+  mutable bool stale_ = true;  // fonts or colours changed: measure everything again
+  mutable std::string text_;
+  mutable std::vector<FormulaSpan> spans_;
+  mutable QString all_;
+  mutable std::vector<int> codePoints_;  // UTF-16 offset of each character boundary
+  mutable std::vector<Run> runs_;
+  mutable std::vector<int> edges_;  // x of each character boundary, scroll excluded
+  mutable std::array<QFont, kRunKinds> fonts_;
+  std::array<QColor, kRunKinds> colors_;
 };
 
 class TDentakuDisplayWidget : public QWidget {

@@ -79,8 +79,7 @@ void TKobarinMainForm::SendKeyToForeground() {
 void TKobarinMainForm::ApplicationActivated() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isWindow()) w->setWindowOpacity(1.0);
-  display_->ValuePanel()->setBackground(
-      ColorFromInt(settings::Read(*RI_, settings::kDentakuDisplayColor), palette()));
+  display_->ValuePanel()->setBackground(DisplayBackground(settings::kDentakuDisplayColor));
   if (SkinInUse()) skinView_->SetActive(true);
   if (NumLockState != 2) {
     NumLockState = NumLockIsOn() ? 1 : 0;

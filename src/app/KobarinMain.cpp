@@ -209,9 +209,11 @@ void TKobarinMainForm::WindowSizeSet() {
       FontFromStore(s, settings::kFontName, settings::kFontSize, &settings::kFontStyle);
   TValuePanel* vp = display_->ValuePanel();
   vp->setFont(valueFont);
-  QColor textColor = ColorFromText(settings::Read(s, settings::kFontColor), palette());
+  QColor textColor = StyleColoursRule()
+                         ? QColor()
+                         : ColorFromText(settings::Read(s, settings::kFontColor), palette());
   vp->setTextColor(textColor.isValid() ? textColor : palette().color(QPalette::Text));
-  vp->setBackground(ColorFromInt(settings::Read(s, settings::kDentakuDisplayColor), palette()));
+  vp->setBackground(DisplayBackground(settings::kDentakuDisplayColor));
   dentaku_->SetPrecision(style_ == kStyleDigits9 ? 9 : 15);
 
   QFontMetrics fm(valueFont);
@@ -243,7 +245,7 @@ void TKobarinMainForm::WindowSizeSet() {
     fs.valueStyle = settings::Read(s, settings::kFormulaValueStyle);
     fs.functionStyle = settings::Read(s, settings::kFormulaFunctionStyle);
     fs.calcStyle = settings::Read(s, settings::kFormulaCalcStyle);
-    fs.background = ColorFromInt(settings::Read(s, settings::kFormulaDisplayColor), palette());
+    fs.background = DisplayBackground(settings::kFormulaDisplayColor);
     fe->setFormulaStyle(fs);
   } else {
     display_->setFormulaVisible(false, L.componentHeight);
@@ -723,6 +725,17 @@ QString TKobarinMainForm::AppTitle() {
 void TKobarinMainForm::RefreshDisplay() {
   display_->refresh();
   if (skinView_ && style_ == kSkinStyle) skinView_->SetValueText(display_->ValuePanel()->text());
+}
+
+bool TKobarinMainForm::StyleColoursRule() const {
+  const QString chosen = QString::fromStdString(settings::Read(*RI_, settings::kVCLStyle));
+  return !chosen.isEmpty() && chosen.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) != 0 &&
+         QApplication::style()->name().compare(chosen, Qt::CaseInsensitive) == 0;
+}
+
+QColor TKobarinMainForm::DisplayBackground(const settings::IntSetting& stored) const {
+  return StyleColoursRule() ? palette().color(QPalette::Base)
+                            : ColorFromInt(settings::Read(*RI_, stored), palette());
 }
 
 }  // namespace kobarin

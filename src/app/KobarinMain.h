@@ -14,6 +14,7 @@
 #include "KeyMap.h"
 #include "KeyWindowHost.h"
 #include "Option.h"
+#include "Settings.h"
 #include "ToolContext.h"
 
 class QAbstractButton;
@@ -140,6 +141,10 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
  private:
   template <typename F>
   void Guarded(F&& f);
+  // Under a chosen visual style its colours rule the display and the formula line: the
+  // options dialog disables their colour boxes then.
+  bool StyleColoursRule() const;
+  QColor DisplayBackground(const settings::IntSetting& stored) const;
   void ButtonClick();
   void InvHypClick();
   void AfterShowOrHide();

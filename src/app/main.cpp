@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "DesktopServices.h"
+#include "FirstFrame.h"
 #include "IniStore.h"
 #include "KobarinAbout.h"
 #include "KobarinLayout.h"
@@ -76,18 +77,16 @@ int main(int argc, char** argv) {
     claimRetry.stop();
     instance.Serve();
   });
-  QMetaObject::invokeMethod(
-      &form,
-      [&] {
-        if (!iconFirst) QApplication::setWindowIcon(ProgramIcon());
-        if (firstStart) SetLocaleOverrideL(exe, language);
-        if (instance.Claimed())
-          instance.Serve();
-        else
-          claimRetry.start(1000);
-        ReportReadyToParent();
-      },
-      Qt::QueuedConnection);
+  // The icon and the first start's writes wait for the first frame.
+  AfterFirstFrame(form, [&] {
+    if (!iconFirst) QApplication::setWindowIcon(ProgramIcon());
+    if (firstStart) SetLocaleOverrideL(exe, language);
+    if (instance.Claimed())
+      instance.Serve();
+    else
+      claimRetry.start(1000);
+    ReportReadyToParent();
+  });
 
   int rc = app.exec();
   // At once: a restarted instance may already be waiting to take the place.

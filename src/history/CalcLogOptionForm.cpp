@@ -1,5 +1,6 @@
 #include "CalcLogOptionForm.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CalcLogTemplate.h"
 #include "IniStore.h"
@@ -31,8 +34,18 @@ QComboBox* TemplateBox(const auto& presets) {
   auto* box = new QComboBox;
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  for (std::string_view p : presets) box->addItem(CalcLogText(p));
+  int widest = 0;
+  for (std::string_view p : presets) {
+    box->addItem(CalcLogText(p));
+    widest =
+        std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(box->count() - 1)));
+  }
   box->setMinimumContentsLength(24);
+  // The drop-down shows each preset whole, even where the box itself is narrower.
+  QAbstractItemView* list = box->view();
+  list->setTextElideMode(Qt::ElideNone);
+  list->setMinimumWidth(widest + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
   return box;
 }
 

@@ -213,6 +213,7 @@ void CommonRecordList::Add(Value tisu, Value enza, Value hienza, std::uint16_t c
                            TOutSign outSign) {
   extra_.push_back(
       {PackedValue(hienza), PackedValue(enza), code, static_cast<std::uint8_t>(outSign)});
+  if (code <= 0xFF) codes_.set(code);
   AddValue(tisu);
 }
 
@@ -299,9 +300,21 @@ std::string CommonRecordList::CopyEnzaText(const std::vector<int>& selected) con
 
 void CommonRecordList::KeepExtra(const std::vector<char>& keep) {
   size_t w = 0;
-  for (size_t i = 0; i < extra_.size(); ++i)
-    if (keep[i]) extra_[w++] = extra_[i];
+  codes_.reset();
+  for (size_t i = 0; i < extra_.size(); ++i) {
+    if (!keep[i]) continue;
+    extra_[w++] = extra_[i];
+    if (extra_[i].code <= 0xFF) codes_.set(extra_[i].code);
+  }
   extra_.resize(w);
+}
+
+std::vector<std::string> CommonRecordList::SignTexts() const {
+  std::vector<std::string> texts;
+  for (std::size_t code = 0; code < codes_.size(); ++code)
+    if (codes_.test(code))
+      texts.push_back(DKCodeToStr(static_cast<DKCode>(code), 1, context_->Texts()));
+  return texts;
 }
 
 // ---- InfixRecordList

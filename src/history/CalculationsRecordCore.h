@@ -4,6 +4,7 @@
 // session may collect hundreds of thousands of them; texts are made when asked for.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -171,6 +172,9 @@ class CommonRecordList final : public RecordList {
   // The operand or operation value column as shown, one line per row.
   std::string CopyHienzaText(const std::vector<int>& selected) const;
   std::string CopyEnzaText(const std::vector<int>& selected) const;
+  // The distinct texts the command column shows, to size it to its widest.
+  std::vector<std::string> SignTexts() const;
+  std::size_t SignCount() const { return codes_.count(); }
 
  private:
   struct Extra {
@@ -180,10 +184,14 @@ class CommonRecordList final : public RecordList {
     std::uint8_t outSign;
   };
   void KeepExtra(const std::vector<char>& keep) override;
-  void ClearExtra() override { std::vector<Extra>().swap(extra_); }
+  void ClearExtra() override {
+    std::vector<Extra>().swap(extra_);
+    codes_.reset();
+  }
   std::string CopyColumnText(const std::vector<int>& selected, int column) const;
 
   std::vector<Extra> extra_;
+  std::bitset<256> codes_;  // the key codes of the rows
 };
 
 // Rows of infix and formula calculations: caption the expression's text form (each

@@ -319,8 +319,10 @@ QWidget* TCalculationsRecordForm::MakeStatisticsBox() {
 
 void TCalculationsRecordForm::CalculationsRecordADD(Value tisu, Value enza, Value hienza,
                                                     std::uint16_t code, TOutSign outSign) {
-  if (store_.CalculationsRecordADD(tisu, enza, hienza, code, outSign))
-    Added(CommonListView, commonModel_);
+  const std::size_t signs = store_.CommonList.SignCount();
+  if (!store_.CalculationsRecordADD(tisu, enza, hienza, code, outSign)) return;
+  Added(CommonListView, commonModel_);
+  if (store_.CommonList.SignCount() != signs) ListViewResize(CommonListView);
 }
 
 void TCalculationsRecordForm::CalculationsRecordADD(Value tisu, const TokenList& expression) {
@@ -393,12 +395,18 @@ void TCalculationsRecordForm::ListViewResize(QTableView* view) {
     const auto shown = [ri](const settings::BoolSetting& key) {
       return ri ? settings::Read(*ri, key) : key.def;
     };
-    const auto fixed = [&](bool on, const QString& text) {
-      return ColumnPlan{false, on ? fm.horizontalAdvance(text) + kCellPadding : 0};
+    const auto fixed = [&](bool on, const QStringList& texts) {
+      int widest = 0;
+      for (const QString& t : texts) widest = std::max(widest, fm.horizontalAdvance(t));
+      return ColumnPlan{false, on ? widest + kCellPadding : 0};
     };
-    plan = {fixed(shown(settings::kViewEqPer), QStringLiteral("% ")),
+    // The command column fits its header and every command its rows show (税込2 is wider
+    // than the header).
+    QStringList signs{tr("命令")};
+    for (const std::string& t : store_.CommonList.SignTexts()) signs << ToQString(t);
+    plan = {fixed(shown(settings::kViewEqPer), {QStringLiteral("% ")}),
             shown(settings::kViewHienza) ? ColumnPlan{true, 0} : ColumnPlan{false, 0},
-            fixed(shown(settings::kViewSign), tr("命令")),
+            fixed(shown(settings::kViewSign), signs),
             shown(settings::kViewEnza) ? ColumnPlan{true, 0} : ColumnPlan{false, 0},
             ColumnPlan{true, 0}};
   } else {

@@ -17,8 +17,8 @@
 #include "HelpTopics.h"
 #include "IniStore.h"
 #include "Settings.h"
-#include "WindowPlacement.h"
 #include "ShowOnce.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 
@@ -221,6 +221,10 @@ TKeyListForm::TKeyListForm(const TKeyWindowHost& host)
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("StatusLabel"));
+  // A long description is cut at the window's edge (and shown whole as a tip); it must
+  // not widen the window.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status_->setMinimumWidth(0);
   auto* bar = new QStatusBar(this);
   bar->setObjectName(QStringLiteral("StatusBar"));
   bar->addWidget(status_, 1);
@@ -314,7 +318,9 @@ QString TKeyListForm::StatusText() const {
 }
 
 void TKeyListForm::SetHotButton(int code) {
-  status_->setText(StatusTextFor(code));
+  const QString text = StatusTextFor(code);
+  status_->setText(text);
+  status_->setToolTip(text);
 }
 
 void TKeyListForm::KeyButtonClick(DKCode code) {

@@ -82,6 +82,11 @@ struct TTrianglePoint {
   bool operator==(const TTrianglePoint&) const = default;
 };
 std::array<TTrianglePoint, 3> TriangleVertices(bool right, int w, int h, int margin);
+// The picture's margin around the triangle: the corner labels stand in it, a whole line
+// of text high (a Japanese face is taller than two letters are wide).
+inline int TriangleMargin(int letterWidth, int lineHeight) {
+  return letterWidth * 2 > lineHeight + 3 ? letterWidth * 2 : lineHeight + 3;
+}
 TTrianglePoint RotatePixel(TTrianglePoint p, int quarterTurns, int w, int h);
 // The picture a paint box shows after `clicks` clicks.
 inline int TrianglePictureIndex(int clicks) {

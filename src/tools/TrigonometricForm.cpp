@@ -22,8 +22,8 @@
 #include "IniStore.h"
 #include "QtText.h"
 #include "Settings.h"
-#include "WindowPlacement.h"
 #include "ShowOnce.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 namespace {
@@ -104,7 +104,7 @@ void TTrianglePaintBox::BuildPictures() {
     QPainter p(&pic);
     p.setFont(font());
     const QFontMetrics fm(font());
-    const int margin = 2 * fm.horizontalAdvance(QLatin1Char('A'));
+    const int margin = TriangleMargin(fm.horizontalAdvance(QLatin1Char('A')), fm.height());
     const auto v = TriangleVertices(right_, w, h, margin);
     const QPoint a(v[0].x, v[0].y), b(v[1].x, v[1].y), c(v[2].x, v[2].y);
     p.setPen(ink);

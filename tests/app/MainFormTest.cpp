@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "KobarinMain.h"
 #include "Option.h"
 #include "Paths.h"
+#include "Translation.h"
 
 using namespace kobarin;
 
@@ -369,6 +371,28 @@ class MainFormTest : public QObject {
     QVERIFY(menu->findChild<QAction*>("TisuPaste")->isEnabled());
     QVERIFY(menu->findChild<QAction*>("mnuCut")->isVisible());
     QVERIFY(!menu->findChild<QAction*>("mnuSelectAll")->isEnabled());
+  }
+
+  // Every entry of a menu can be reached by its own letter in English, where the
+  // translation chose the letters.
+  void englishAccessLetters() {
+    QVERIFY(InstallTranslation(*qApp, true));
+    auto form = Make();
+    QList<QMenu*> menus{form->ContextMenu()};
+    menus += form->History()->findChildren<QMenu*>();
+    for (QMenu* menu : menus) {
+      QMap<QChar, QString> seen;
+      for (QAction* a : menu->actions()) {
+        const QString text = a->text();
+        const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (a->isSeparator() || at < 0) continue;
+        const QChar letter = text.at(at + 1).toLower();
+        QVERIFY2(!seen.contains(letter),
+                 qPrintable(QStringLiteral("%1 / %2").arg(seen.value(letter), text)));
+        seen.insert(letter, text);
+      }
+    }
+    QVERIFY(InstallTranslation(*qApp, false));
   }
 
   void closingSaves() {

@@ -145,6 +145,24 @@ class CalculationsRecordFormTest : public QObject {
     QCOMPARE(Clip(), QStringLiteral("5"));
   }
 
+  // The command column shows its commands whole, the widest of them included.
+  void commandColumnFitsItsCommands() {
+    Host h(Ini());
+    h.Keys({"1", "+", "2", "="});
+    TCalculationsRecordForm& f = *h.form;
+    f.resize(360, 420);
+    f.show();
+    const int before = f.CommonListView->columnWidth(CommonRecordList::SignColumn);
+    h.Keys({"1", "0", "0", "税抜-税2"});
+    const QAbstractItemModel* m = f.CommonListView->model();
+    const QString sign =
+        m->index(m->rowCount() - 1, CommonRecordList::SignColumn).data().toString();
+    QCOMPARE(sign, QStringLiteral("税抜-税2"));
+    QVERIFY(f.CommonListView->columnWidth(CommonRecordList::SignColumn) >
+            f.CommonListView->fontMetrics().horizontalAdvance(sign));
+    QVERIFY(f.CommonListView->columnWidth(CommonRecordList::SignColumn) > before);
+  }
+
   // Sending values back: the focused row, its operand (refused with a beep on a
   // function row) and a statistic.
   void inputIntoTheCalculator() {

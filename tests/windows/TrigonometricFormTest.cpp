@@ -226,7 +226,9 @@ class TrigonometricFormTest : public QObject {
       const QImage& pic0 = box->Picture(0);
       QCOMPARE(pic0.width(), pic0.height());
       // The triangle is drawn: the corner at vertex A carries the ink.
-      const int margin = 2 * QFontMetrics(box->font()).horizontalAdvance('A');
+      const QFontMetrics fm(box->font());
+      const int margin = TriangleMargin(fm.horizontalAdvance('A'), fm.height());
+      QVERIFY(margin >= fm.height() + 2);  // the label over the top corner is whole
       const QColor back = box->palette().color(QPalette::Base);
       QVERIFY(pic0.pixelColor(margin, pic0.height() - margin) != back);
       // Every picture is picture 0 turned by its quarter turns.

@@ -1,0 +1,47 @@
+// Work that must not hold up the first picture of a window.
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <utility>
+
+namespace kobarin {
+
+// Runs `work` once, after `w` has drawn its first frame; at once (from the event loop)
+// when the window is not shown, and after `latest` ms whatever happens.
+inline void AfterFirstFrame(QWidget& w, std::function<void()> work, int latest = 2000) {
+  class Watch : public QObject {
+   public:
+    Watch(QObject* parent, std::function<void()> work) : QObject(parent), work_(std::move(work)) {}
+    void Run() {
+      if (!work_) return;
+      const std::function<void()> work = std::move(work_);
+      work_ = nullptr;
+      deleteLater();
+      work();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+      // The expose is painted and flushed before the event loop runs the next timer.
+      if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed())
+        QTimer::singleShot(0, this, [this] { Run(); });
+      return false;
+    }
+
+   private:
+    std::function<void()> work_;
+  };
+  auto* watch = new Watch(&w, std::move(work));
+  QWindow* handle = w.isVisible() ? w.windowHandle() : nullptr;
+  if (handle) {
+    handle->installEventFilter(watch);
+    QTimer::singleShot(latest, watch, [watch] { watch->Run(); });
+  } else {
+    QTimer::singleShot(0, watch, [watch] { watch->Run(); });
+  }
+}
+
+}  // namespace kobarin
