@@ -41,6 +41,10 @@ QWidget* TOptionForm::BuildCalcPage() {
   RoundModeComboBox->addItems({tr("切り捨て(Cut)"), tr("切り上げ(Up)"), tr("四捨五入(5/4)"),
                                tr("偶数丸め(JIS Z8401-1999)")});
   RoundModeLabel->setBuddy(RoundModeComboBox);
+  AddModeCheckBox =
+      MakeCheckBox(tr("加算モード(&A)"), "AddModeCheckBox",
+                   tr("普通電卓で、小数点なしで入力して加算・減算する数値を 1/100 として扱います"
+                      "（12345 は 123.45）。結果は小数2桁に丸めて表示します。"));
   {
     auto* g = new QGridLayout(RoundToRangeGroupBox);
     g->addWidget(RoundFCheckBox, 0, 0, 1, 4);
@@ -86,6 +90,7 @@ QWidget* TOptionForm::BuildCalcPage() {
   auto* left = new QVBoxLayout;
   left->addWidget(RoundToRangeGroupBox);
   left->addWidget(SmallValueCheckBox);
+  left->addWidget(AddModeCheckBox);
   left->addSpacing(8);
   left->addLayout(taxes);
   left->addStretch();
@@ -123,6 +128,7 @@ void TOptionForm::LoadCalcPage(IniStore& s) {
   CalcOrderRadioGroup->SetItemIndex(static_cast<int>(calc->CalcOrder));
   SmallValueCheckBox->setChecked(calc->SmallValue);
   SmallValueCheckBoxClick();
+  AddModeCheckBox->setChecked(calc->AddMode);
 }
 
 void TOptionForm::StoreCalcPage() {
@@ -159,6 +165,8 @@ void TOptionForm::StoreCalcPage() {
 
   settings::Write(*store_, settings::kSmallValue, SmallValueCheckBox->isChecked());
   calc->SmallValue = SmallValueCheckBox->isChecked();
+  settings::Write(*store_, settings::kAddMode, AddModeCheckBox->isChecked());
+  calc->AddMode = AddModeCheckBox->isChecked();
 }
 
 void TOptionForm::RoundFCheckBoxClick() {
