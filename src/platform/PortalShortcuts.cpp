@@ -75,9 +75,8 @@ QString PortalTrigger(unsigned sc) {
 
 PortalShortcuts::PortalShortcuts(QObject* parent) : QObject(parent) {
   RegisterPortalTypes();
-  QDBusConnection::sessionBus().connect(
-      kService, kPath, kInterface, QStringLiteral("Activated"), this,
-      SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+  QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("Activated"),
+                                        this, SLOT(Activated(QDBusMessage)));
 }
 
 bool PortalShortcuts::Available() {
@@ -151,9 +150,12 @@ void PortalShortcuts::Bound(uint response, const QVariantMap&) {
                   token, SLOT(Bound(uint, QVariantMap)));
 }
 
-void PortalShortcuts::Activated(const QDBusObjectPath& session, const QString& id, qulonglong,
-                                const QVariantMap&) {
-  if (session.path() == session_) emit activated(id);
+void PortalShortcuts::Activated(const QDBusMessage& signal) {
+  // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
+  const QList<QVariant> args = signal.arguments();
+  if (args.size() < 2) return;
+  if (qvariant_cast<QDBusObjectPath>(args[0]).path() == session_ && !session_.isEmpty())
+    emit activated(args[1].toString());
 }
 
 }  // namespace kobarin

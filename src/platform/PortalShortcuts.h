@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDBusArgument>
+#include <QDBusMessage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,8 +43,7 @@ class PortalShortcuts : public QObject {
  private slots:
   void SessionCreated(uint response, const QVariantMap& results);
   void Bound(uint response, const QVariantMap& results);
-  void Activated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
-                 const QVariantMap& options);
+  void Activated(const QDBusMessage& signal);
 
  private:
   QString RequestPath(const QString& token) const;

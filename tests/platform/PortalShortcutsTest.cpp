@@ -51,6 +51,9 @@ class PortalShortcutsTest : public QObject {
     QVERIFY(!address.isEmpty());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
   }
+  void cleanup() {
+    if (portal_.state() != QProcess::NotRunning) StopPortal();
+  }
   void cleanupTestCase() {
     portal_.kill();
     portal_.waitForFinished();
