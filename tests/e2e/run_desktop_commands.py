@@ -166,6 +166,26 @@ def main():
         run("xdotool", "windowactivate", "--sync", win, env=env)
         key("alt+F4")
         assert app.wait(timeout=15) == 0
+        # A Wayland session: nothing can be typed into another program, so the value goes to
+        # the clipboard, and the user is told the first time only.
+        app, win = start({"XDG_SESSION_TYPE": "wayland"})
+        key("4", "2")
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input="-", text=True, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        assert command("--type-value").returncode == 0
+        wait_for(lambda: clipboard() == "42", what="the value on the clipboard")
+        wait_for(lambda: len(windows(app.pid)) == 2, what="the message")
+        key("Return")
+        wait_for(lambda: len(windows(app.pid)) == 1, what="the message closed")
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input="-", text=True, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        assert command("--type-value").returncode == 0
+        wait_for(lambda: clipboard() == "42", what="the value on the clipboard again")
+        time.sleep(1)
+        assert len(windows(app.pid)) == 1, "told twice"
+        run("xdotool", "windowactivate", "--sync", win, env=env)
+        key("alt+F4")
+        assert app.wait(timeout=15) == 0
         print("desktop commands: ok")
         return 0
     finally:
