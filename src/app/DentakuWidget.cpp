@@ -65,7 +65,7 @@ void TValuePanel::paintEvent(QPaintEvent*) {
   p.drawText(rect().adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text_);
   if (!indicator_.isEmpty()) {
     QFont small = font();
-    small.setPixelSize(std::max(8, height() / 4));
+    small.setPixelSize(std::max(9, height() * 2 / 5));
     small.setBold(true);
     p.setFont(small);
     p.drawText(rect().adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator_);

@@ -104,6 +104,9 @@ QWidget* TOptionForm::BuildCalcPage() {
 
   connect(RoundFCheckBox, &QCheckBox::toggled, this, &TOptionForm::RoundFCheckBoxClick);
   connect(SmallValueCheckBox, &QCheckBox::toggled, this, &TOptionForm::SmallValueCheckBoxClick);
+  connect(AddModeCheckBox, &QCheckBox::toggled, this, [this] {
+    if (RoundToRangeGroupBox->isEnabled()) RoundFCheckBoxClick();
+  });
   return page;
 }
 
@@ -172,9 +175,12 @@ void TOptionForm::StoreCalcPage() {
 void TOptionForm::RoundFCheckBoxClick() {
   const bool enable = !RoundFCheckBox->isChecked();
   for (QWidget* w :
-       std::initializer_list<QWidget*>{RoundToRangeLabel1, RoundToRangeEdit, RoundToRangeLabel2,
-                                       RoundModeLabel, RoundModeComboBox})
+       std::initializer_list<QWidget*>{RoundToRangeLabel1, RoundToRangeEdit, RoundToRangeLabel2})
     w->setEnabled(enable);
+  // The add mode rounds its cents by the rule chosen here, F or not.
+  const bool rule = enable || (AddModeCheckBox && AddModeCheckBox->isChecked());
+  RoundModeLabel->setEnabled(rule);
+  RoundModeComboBox->setEnabled(rule);
 }
 
 void TOptionForm::SmallValueCheckBoxClick() {
