@@ -26,9 +26,6 @@ std::string InstanceCommand(const std::vector<std::string>& args, std::string& e
         error = "unknown window: " + a + " (history, loan, datetime, hex, conversion or triangle)";
         return {};
       }
-    } else if (a.rfind("--", 0) == 0) {
-      error = "unknown option: " + a + " (--toggle, --type-value or --show=WINDOW)";
-      return {};
     } else {
       continue;
     }

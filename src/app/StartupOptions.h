@@ -12,8 +12,9 @@ class IniStore;
 // after "-" or "/", any letter case) present in `args`; "" when none.
 std::string ToolSwitch(const std::vector<std::string>& args);
 // The request for the running calculator that `args` carry ("toggle", "type-value",
-// "show NAME" for --toggle, --type-value, --show=NAME); "" when none. A word that looks
-// like one but is not (--show=nothing) sets `error`.
+// "show NAME" for --toggle, --type-value, --show=NAME); "" when none. An unknown window
+// (--show=nothing) or a second command sets `error`; other words are left to Qt and the
+// tool switches.
 std::string InstanceCommand(const std::vector<std::string>& args, std::string& error);
 // Whether a second start must hand over to the running instance.
 bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args);
