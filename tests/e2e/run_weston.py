@@ -113,8 +113,12 @@ def main():
     finally:
         for p in reversed(procs):
             if p.poll() is None:
-                p.kill()
-                p.wait()
+                p.terminate()  # weston takes its Xwayland down with it
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
         shutil.rmtree(tmp, ignore_errors=True)
 
 
