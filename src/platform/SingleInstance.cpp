@@ -220,8 +220,9 @@ void TInstanceServer::ReadFrom(int fd) {
     }
     std::string line = it->line.substr(0, eol);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Anything else is dropped unanswered, as a client that is not ours deserves.
     const bool known = IsInstanceRequest(line);
-    send(fd, known ? "1" : "0", 1, MSG_NOSIGNAL);
+    if (known) send(fd, "1", 1, MSG_NOSIGNAL);
     Drop(fd);
     if (line == kRaise) {
       emit raiseRequested();

@@ -30,7 +30,7 @@ inline constexpr const char* kShowWindows[] = {"history", "loan",       "datetim
                                                "hex",     "conversion", "triangle"};
 bool IsInstanceRequest(const std::string& line);
 // Sends one request to the instance at `socketPath` and waits for its answer: true when it
-// carried the request out, false when no instance answers or it refused the request.
+// took the request, false when no instance answers (an unknown request goes unanswered).
 bool SendInstanceRequest(const std::string& socketPath, const std::string& request);
 
 // The running instance's side: the claim on the socket and the answers to later starts.
