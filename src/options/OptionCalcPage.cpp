@@ -169,7 +169,12 @@ void TOptionForm::StoreCalcPage() {
   settings::Write(*store_, settings::kSmallValue, SmallValueCheckBox->isChecked());
   calc->SmallValue = SmallValueCheckBox->isChecked();
   settings::Write(*store_, settings::kAddMode, AddModeCheckBox->isChecked());
-  calc->AddMode = AddModeCheckBox->isChecked();
+  if (calc->AddMode != AddModeCheckBox->isChecked()) {
+    calc->AddMode = AddModeCheckBox->isChecked();
+    // A shown result takes or drops its two decimals now; an entry stays as keyed.
+    if (calc->TisuClear)
+      RunCalculatorAction(*calc, [calc] { calc->SetValueExt(calc->ValueExt()); });
+  }
 }
 
 void TOptionForm::RoundFCheckBoxClick() {
