@@ -129,9 +129,8 @@ TEST_F(DesktopFiles, AutostartEntryRoundTrip) {
   EXPECT_EQ(ExecArguments(line), std::vector<std::string>{exe});
 
   ASSERT_TRUE(WriteAutostartEntry(title, "/usr/bin/kobarin"));  // replaced whole
-  EXPECT_NE(
-      kobarin::test_support::ReadAll(AutostartPath(title)).find("\nExec=\"/usr/bin/kobarin\"\n"),
-      std::string::npos);
+  EXPECT_NE(kobarin::test_support::ReadAll(AutostartPath(title)).find("\nExec=\"/usr/bin/kobarin\"\n"),
+            std::string::npos);
   EXPECT_TRUE(RemoveAutostartEntry(title));
   EXPECT_FALSE(AutostartExists(title));
   EXPECT_TRUE(fs::is_empty(config_ + "/autostart"));  // no temporary file left behind
