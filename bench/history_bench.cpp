@@ -1,5 +1,6 @@
 // The history at the size a long-running session reaches: adding the 100,000th
-// record with everything the window redraws for it, and copying 100,000 rows.
+// record with everything the window redraws for it, copying 100,000 rows, and keeping
+// them between runs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "CalcLogTemplate.h"
 #include "CalculationsRecordCore.h"
+#include "HistoryFile.h"
 
 using namespace kobarin;
 
@@ -107,5 +109,33 @@ static void BM_CopyHundredThousandInfixRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_CopyHundredThousandInfixRows)->Unit(benchmark::kMillisecond);
+
+// The history kept between runs: 100,000 rows read from the file's text at start (the
+// file read itself is the page cache's), and written at close.
+static void BM_LoadKeptHundredThousandRows(benchmark::State& state) {
+  CalculationsRecordStore source;
+  if (state.range(0) == 1) {
+    FillInfix(source, kRows);
+  } else {
+    FillCommon(source, kRows);
+  }
+  const std::string text = HistoryFileText(source, kRows);
+  for (auto _ : state) {
+    CalculationsRecordStore store;
+    if (!ReadHistoryFileText(text, store, nullptr)) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(store.ListView()->Count());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadKeptHundredThousandRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_SaveKeptHundredThousandRows(benchmark::State& state) {
+  CalculationsRecordStore store;
+  FillCommon(store, kRows);
+  for (auto _ : state) benchmark::DoNotOptimize(HistoryFileText(store, kRows).size());
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SaveKeptHundredThousandRows)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

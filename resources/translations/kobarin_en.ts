@@ -853,6 +853,18 @@
         <translation>The settings could not be saved to the file.
 %1</translation>
     </message>
+    <message>
+        <source>終了後も計算履歴を残す(&amp;K)</source>
+        <translation>&amp;Keep the history between runs</translation>
+    </message>
+    <message>
+        <source>計算履歴 (すべての入力方式) を終了時に保存し、次の起動時に読み込みます。</source>
+        <translation>Saves the history (of every input method) when the calculator closes and reads it at the next start.</translation>
+    </message>
+    <message>
+        <source>残す行数 (新しい順)(&amp;R)：</source>
+        <translation>&amp;Rows kept (the newest):</translation>
+    </message>
 </context>
 <context>
     <name>kobarin::TCalculationsRecordForm</name>
@@ -1674,6 +1686,42 @@ Set some of the fields to &quot;None&quot;.</translation>
         <source>Kobarin電卓</source>
         <translation>Kobarin Calculator</translation>
     </message>
+    <message>
+        <source>保存されていた計算履歴を読み込めませんでした (%1)。
+%2
+空の履歴で始めます。</source>
+        <translation>The kept history could not be read (%1).
+%2
+The calculator starts with an empty history.</translation>
+    </message>
+    <message>
+        <source>読み込めなかったファイルは %1 として残しました。</source>
+        <translation>The file that could not be read was kept as %1.</translation>
+    </message>
+    <message>
+        <source>ファイルを移動できなかったため、この実行中の履歴は保存しません。</source>
+        <translation>As the file could not be moved aside, the history of this run will not be saved.</translation>
+    </message>
+    <message>
+        <source>計算履歴を保存できませんでした。
+%1
+%2</source>
+        <translation>The history could not be saved.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>この画面ではほかのプログラムに入力できないため、値をクリップボードにコピーしました。貼り付けてお使いください。</source>
+        <translation>On this desktop the calculator cannot type into other programs: the value was copied to the clipboard. Paste it where you need it.</translation>
+    </message>
+    <message>
+        <source>電卓を呼び出す・最小化する</source>
+        <translation>Bring up or minimize the calculator</translation>
+    </message>
+    <message>
+        <source>電卓の値をほかのプログラムに入力する</source>
+        <translation>Type the calculator's value into another program</translation>
+    </message>
 </context>
 <context>
     <name>kobarin::TLoanForm</name>
@@ -2181,6 +2229,24 @@ Restart now?</translation>
         <translation>The settings could not be saved to the file.
 %1
 The changed settings stay in effect now but may be lost at the next start.</translation>
+    </message>
+    <message>
+        <source>加算モード(&amp;A)</source>
+        <translation>&amp;Add mode</translation>
+    </message>
+    <message>
+        <source>普通電卓で、小数点なしで入力して加算・減算する数値を 1/100 として扱います（12345 は 123.45）。結果は小数2桁に丸めて表示します。</source>
+        <translation>In the business calculator, amounts keyed without a decimal point and added or subtracted are taken as hundredths (12345 is 123.45). Results are rounded to and shown with two decimals.</translation>
+    </message>
+    <message>
+        <source>Wayland のデスクトップでは、ほかのプログラムの使用中にこのホットキーは働きません。デスクトップのキーボード設定で、次のコマンドをキーに割り当ててください:
+kobarin --toggle (呼び出し・最小化)
+kobarin --type-value (値の入力。入力できないときはクリップボードへコピー)
+kobarin --show=history|loan|datetime|hex|conversion|triangle</source>
+        <translation>On a Wayland desktop these hot keys do not work while another program is in use. Bind these commands to keys in the desktop's keyboard settings instead:
+kobarin --toggle (bring up or minimize)
+kobarin --type-value (type the value; copied to the clipboard where typing is impossible)
+kobarin --show=history|loan|datetime|hex|conversion|triangle</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
 #include "DentakuDisplay.h"
 
@@ -53,6 +54,12 @@ void TValuePanel::setText(const QString& text) {
   update();
 }
 
+void TValuePanel::setIndicator(const QString& mark) {
+  if (mark == indicator_) return;
+  indicator_ = mark;
+  update();
+}
+
 void TValuePanel::setBackground(const QColor& c) {
   background_ = c;
   update();
@@ -71,6 +78,13 @@ void TValuePanel::paintEvent(QPaintEvent*) {
   p.setPen(color_.isValid() ? color_ : palette().text().color());
   p.setFont(font());
   p.drawText(rect().adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text_);
+  if (!indicator_.isEmpty()) {
+    QFont small = font();
+    small.setPixelSize(std::max(9, height() * 2 / 5));
+    small.setBold(true);
+    p.setFont(small);
+    p.drawText(rect().adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator_);
+  }
 }
 
 void TValuePanel::mouseDoubleClickEvent(QMouseEvent*) {
@@ -277,6 +291,7 @@ void TDentakuDisplayWidget::setFormulaVisible(bool visible, int valueHeight) {
 
 void TDentakuDisplayWidget::refresh() {
   valuePanel_->setText(QString::fromStdString(engine_->Caption()));
+  valuePanel_->setIndicator(engine_->AddModeActive() ? QStringLiteral("A") : QString());
   if (formulaEdit_ && formulaVisible_) formulaEdit_->update();
 }
 

@@ -30,6 +30,9 @@ class TValuePanel : public QWidget {
   const QString& text() const { return text_; }
   void setBackground(const QColor& c);
   void setTextColor(const QColor& c);
+  // A small mark in the upper left corner ("A" while the add mode is on); empty for none.
+  void setIndicator(const QString& mark);
+  const QString& indicator() const { return indicator_; }
 
  signals:
   void doubleClicked();
@@ -40,7 +43,7 @@ class TValuePanel : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
-  QString text_;
+  QString text_, indicator_;
   QColor background_, color_;
 };
 

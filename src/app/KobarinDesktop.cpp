@@ -8,15 +8,21 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "CalculationsRecordForm.h"
 #include "Colors.h"
+#include "ConversionForm.h"
 #include "DentakuWidget.h"
 #include "DesktopServices.h"
 #include "KobarinMain.h"
 #include "KobarinMainInternal.h"
+#include "LoanForm.h"
 #include "NumberPicture.h"
 #include "Paths.h"
+#include "PortalShortcuts.h"
 #include "SendKeys.h"
+#include "ShowOnce.h"
 #include "Skin.h"
+#include "TrigonometricForm.h"
 
 namespace kobarin {
 
@@ -30,12 +36,40 @@ enum HotKeyId : int {
 
 }  // namespace
 
+namespace {
+bool CanTypeIntoOtherPrograms() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") && !WaylandSession() &&
+         CanSynthesizeKeys();
+}
+}  // namespace
+
 void TKobarinMainForm::CreateHotKey() {
   hotKeys_->UnregisterAll();
-  if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kBringShortCut)))
-    hotKeys_->Register(kBringHotKey, sc);
-  if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kSendKeyShortCut)))
-    hotKeys_->Register(kSendKeyHotKey, sc);
+  const auto bring = static_cast<ShortCut>(settings::Read(*RI_, settings::kBringShortCut));
+  const auto send = static_cast<ShortCut>(settings::Read(*RI_, settings::kSendKeyShortCut));
+  if (WaylandSession()) {
+    // Keys of the whole desktop are the desktop's to give: asked of its portal, if any.
+    if ((!bring && !send) || !PortalShortcuts::Available()) return;
+    if (!portal_) {
+      portal_ = new PortalShortcuts(this);
+      connect(portal_, &PortalShortcuts::activated, this, [this](const QString& id) {
+        HotKeyActivated(id == QLatin1String("toggle") ? kBringHotKey : kSendKeyHotKey);
+      });
+    }
+    PortalShortcutList list;
+    if (bring)
+      list.append({QStringLiteral("toggle"),
+                   {{QStringLiteral("description"), tr("電卓を呼び出す・最小化する")},
+                    {QStringLiteral("preferred_trigger"), PortalTrigger(bring)}}});
+    if (send)
+      list.append({QStringLiteral("type-value"),
+                   {{QStringLiteral("description"), tr("電卓の値をほかのプログラムに入力する")},
+                    {QStringLiteral("preferred_trigger"), PortalTrigger(send)}}});
+    portal_->Bind(list);
+    return;
+  }
+  if (bring) hotKeys_->Register(kBringHotKey, bring);
+  if (send) hotKeys_->Register(kSendKeyHotKey, send);
 }
 
 void TKobarinMainForm::DestroyHotKey() {
@@ -54,12 +88,54 @@ void TKobarinMainForm::HotKeyActivated(int id) {
       RaiseFromOutside();
     }
   } else if (id == kSendKeyHotKey) {
+    if (!CanTypeIntoOtherPrograms()) {
+      SendKeyToForeground();  // the clipboard is all there is
+      return;
+    }
     if (isActiveWindow()) return;  // typing into ourselves would only echo the value
     QTimer::singleShot(500, this, &TKobarinMainForm::SendKeyToForeground);
   }
 }
 
+void TKobarinMainForm::InstanceRequest(const QString& request) {
+  if (request == QLatin1String("toggle")) {
+    HotKeyActivated(kBringHotKey);
+  } else if (request == QLatin1String("type-value")) {
+    HotKeyActivated(kSendKeyHotKey);
+  } else if (request.startsWith(QLatin1String("show "))) {
+    const QString name = request.mid(5);
+    if (!toolAlone_) RaiseFromOutside();
+    if (name == QLatin1String("history")) {
+      BringToFront(History());
+    } else if (name == QLatin1String("loan")) {
+      TLoanForm::Open(ctx_);
+    } else if (name == QLatin1String("datetime")) {
+      OpenDateTime();
+    } else if (name == QLatin1String("hex")) {
+      OpenHex();
+    } else if (name == QLatin1String("conversion")) {
+      TConversionForm::ShowWindow(ctx_);
+    } else if (name == QLatin1String("triangle")) {
+      TTrigonometricForm::ShowWindow(ctx_);
+    }
+  }
+}
+
 void TKobarinMainForm::SendKeyToForeground() {
+  if (!CanTypeIntoOtherPrograms()) {
+    // Nothing can type into another program here: the value waits on the clipboard.
+    Copy();
+    if (!toldClipboardOnly_) {
+      toldClipboardOnly_ = true;
+      auto* box = new QMessageBox(QMessageBox::Information, AppTitle(),
+                                  tr("この画面ではほかのプログラムに入力できないため、値をクリップ"
+                                     "ボードにコピーしました。貼り付けてお使いください。"),
+                                  QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->show();
+    }
+    return;
+  }
   if (settings::Read(*RI_, settings::kViaClipboard)) {
     Copy();
     TapVirtualKey('V', scCtrl);

@@ -17,7 +17,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "CalculationsRecordForm.h"
@@ -29,6 +33,7 @@
 #include "EngineSettings.h"
 #include "Faults.h"
 #include "Help.h"
+#include "HistoryFile.h"
 #include "IniStore.h"
 #include "KobarinButtons.h"
 #include "KobarinLayout.h"
@@ -41,6 +46,11 @@
 #include "TrigonometricForm.h"
 
 namespace kobarin {
+
+namespace {
+// A kept history this large is taken for damaged rather than read.
+constexpr std::size_t kKeptHistoryLimit = 256u << 20;
+}  // namespace
 
 namespace {
 
@@ -140,6 +150,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   };
   ctx_.beep = [this] { Beep(); };
   ctx_.snap = [this](QWidget* w) { FormSnap(w, this); };
+  ctx_.historyCleared = [this] { SaveKeptHistory(); };
   screenSnap_ = settings::Read(*RI_, settings::kScreenSnap);
   alphaBlendValue_ = settings::Read(*RI_, settings::kAlphaBlendValue);
 
@@ -169,6 +180,68 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
 
   WindowSizeSet();
   RefreshDisplay();
+  LoadKeptHistory();
+}
+
+void TKobarinMainForm::LoadKeptHistory() {
+  if (!settings::Read(*RI_, settings::kKeepHistory)) return;
+  const std::string path = HistoryFilePath(ExecutablePath());
+  std::string text, why;
+  switch (ReadRegularFile(path, kKeptHistoryLimit, text)) {
+    case FileRead::Missing:
+      return;
+    case FileRead::Ok:
+      if (History()->LoadKeptRows(text, &why)) {
+        // The history keys browse the kept rows before the first new one.
+        dentaku_->CalcList = history_->ListView();
+        if (dentaku_->CalcList) dentaku_->CalcList->Tag = dentaku_->CalcList->ItemCount() - 1;
+        return;
+      }
+      break;
+    case FileRead::TooLarge:
+      why = "larger than 256 MiB";
+      break;
+    case FileRead::NotRegular:
+      why = "not a regular file";
+      break;
+    case FileRead::Failed:
+      why = std::strerror(errno);
+      break;
+  }
+  // The damaged file is kept for the user under another name; the run starts empty.
+  std::string aside = path + ".damaged";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n)
+    aside = path + ".damaged-" + std::to_string(n);
+  QString message =
+      tr("保存されていた計算履歴を読み込めませんでした (%1)。\n%2\n空の履歴で始めます。")
+          .arg(QString::fromStdString(why), QString::fromStdString(path));
+  if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    message +=
+        '\n' +
+        tr("読み込めなかったファイルは %1 として残しました。").arg(QString::fromStdString(aside));
+  } else {
+    // Never written over while it could not be set aside.
+    keptHistoryBlocked_ = true;
+    message += '\n' + tr("ファイルを移動できなかったため、この実行中の履歴は保存しません。");
+  }
+  QMetaObject::invokeMethod(
+      this, [this, message] { QMessageBox::warning(this, AppTitle(), message); },
+      Qt::QueuedConnection);
+}
+
+void TKobarinMainForm::SaveKeptHistory() {
+  if (!history_ || keptHistoryBlocked_ || !settings::Read(*RI_, settings::kKeepHistory)) return;
+  const std::string path = HistoryFilePath(ExecutablePath());
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string text =
+      HistoryFileText(history_->Store(), settings::Read(*RI_, settings::kKeepHistoryRows));
+  if (WriteFileAtomic(path, text)) return;
+  const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+  QMessageBox::warning(
+      isVisible() ? this : nullptr, AppTitle(),
+      tr("計算履歴を保存できませんでした。\n%1\n%2").arg(QString::fromStdString(path), reason));
 }
 
 TKobarinMainForm::~TKobarinMainForm() {
@@ -489,6 +562,7 @@ void TKobarinMainForm::SaveOnClose() {
   if (!settings::Read(*RI_, settings::kSaveMemory)) dentaku_->SetMemory(0);
   settings::Write(*RI_, settings::kMemory, FloatToStr(dentaku_->Memory(), dentaku_->Locale()));
   if (history_) {
+    SaveKeptHistory();
     history_->WriteVisible();
   } else {
     settings::Write(*RI_, settings::kHistoryVisible, false);
@@ -695,6 +769,10 @@ void TKobarinMainForm::OnMemoryChange(Value) {
 }
 void TKobarinMainForm::OnParenCountChange(int) {
   UpdateCaptionIndicator();
+}
+void TKobarinMainForm::OnAddModeChange(bool on) {
+  settings::Write(*RI_, settings::kAddMode, on);
+  if (display_) RefreshDisplay();
 }
 void TKobarinMainForm::OnFormulaChange() {
   if (display_) RefreshDisplay();

@@ -29,6 +29,7 @@ namespace kobarin {
 
 class IniStore;
 class TDentakuDisplayWidget;
+class PortalShortcuts;
 class TCalculationsRecordForm;
 class TDateTimeCalcForm;
 struct THexFormHost;
@@ -81,6 +82,9 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void SelectAll();
   // Brings the window to the front (a second start asked for it).
   void RaiseFromOutside();
+  // A request from a later start or a desktop key binding: "toggle", "type-value" or
+  // "show NAME" (history, loan, datetime, hex, conversion, triangle).
+  void InstanceRequest(const QString& request);
 
   // The global hot keys: one brings this window up (or puts it away), the other types the
   // value into the program in front.
@@ -118,6 +122,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void OnChange() override;
   void OnMemoryChange(Value memory) override;
   void OnParenCountChange(int count) override;
+  void OnAddModeChange(bool on) override;
   void OnCommonCalculate(Value tisu, Value enza, Value hienza, std::uint16_t code,
                          TOutSign outSign) override;
   void OnInfixCalculate(Value tisu, const TokenList& expression) override;
@@ -150,6 +155,13 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void AfterShowOrHide();
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
+  // The history kept between runs: read before the window shows, written at close and
+  // when the user clears it.
+  void LoadKeptHistory();
+  void SaveKeptHistory();
+  bool keptHistoryBlocked_ = false;
+  bool toldClipboardOnly_ = false;  // said once that the value went to the clipboard  // a damaged
+                                    // file could not be set aside
   // The tool windows, the date window and the key list close with this window.
   void CloseSecondaryWindows();
   void OpenDateTime();
@@ -202,6 +214,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   bool keyboardKnown_ = false;
   QStringList args_;
   GlobalHotKeys* hotKeys_ = nullptr;
+  PortalShortcuts* portal_ = nullptr;  // global keys on a Wayland desktop
   QSystemTrayIcon* tray_ = nullptr;
   bool trayChecked_ = false;
   bool quitting_ = false;

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "DesktopServices.h"
 #include "FirstFrame.h"
@@ -19,6 +21,12 @@ using namespace kobarin;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::string commandError;
+  const std::string command = InstanceCommand(args, commandError);
+  if (!commandError.empty()) {
+    std::fprintf(stderr, "kobarin: %s\n", commandError.c_str());
+    return 2;
+  }
   const std::string exe = ExecutablePath();
   // Read once: for the single-instance rule, then by the window.
   auto store = OpenSettingsStore(exe);
@@ -26,9 +34,21 @@ int main(int argc, char** argv) {
   // runs and the other hands over to it. Later starts wait until the window is up.
   TInstanceServer instance;
   const std::string socketPath = InstanceSocketPath();
-  if (!instance.Claim(socketPath) && RefuseSecondInstance(*store, args) &&
+  // A command goes to the calculator that runs; without one, a new start carries it out,
+  // but for typing a value, which only a running calculator has.
+  bool claimed = instance.Claim(socketPath);
+  if (!claimed && !command.empty() && SendInstanceRequest(socketPath, command)) return 0;
+  if (command == "type-value") {
+    std::fprintf(stderr, "kobarin: no calculator is running to type its value\n");
+    return 1;
+  }
+  if (!claimed && command.empty() && RefuseSecondInstance(*store, args) &&
       RaiseRunningInstance(socketPath))
     return 0;
+  // On a Wayland desktop the X11 server of the session keeps window positions, snapping,
+  // skin shapes and staying on top working.
+  if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "xcb", 0);
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
@@ -67,9 +87,12 @@ int main(int argc, char** argv) {
   } else {
     form.show();
   }
+  if (command.rfind("show ", 0) == 0) form.InstanceRequest(QString::fromStdString(command));
 
   QObject::connect(&instance, &TInstanceServer::raiseRequested, &form,
                    &TKobarinMainForm::RaiseFromOutside);
+  QObject::connect(&instance, &TInstanceServer::requestReceived, &form,
+                   &TKobarinMainForm::InstanceRequest);
   // After a restart the old instance still holds the place for a moment: try again.
   QTimer claimRetry;
   QObject::connect(&claimRetry, &QTimer::timeout, &form, [&] {

@@ -198,6 +198,10 @@ settings (anywhere on the line; they take effect before the first key):
   --round-to=N                   decimal place rounded to, -14 to 14 (default 2)
   --round-f=on|off               on: results are not rounded (default on)
   --small-value=on|off           keep values too small to show (default off)
+  --add-mode                     add mode (common mode): amounts keyed without a point
+                                 before + or - (and "=" or M+/M- after them) are taken as
+                                 hundredths; results are rounded to and show two decimals
+                                 (also --add-mode=on|off; default off)
   --angle=cycle|deg|grad|rad     angle unit (default deg)
   --tax1=R --tax2=R              tax rates: a fraction (0.08) or a percent (8%);
                                  defaults 0.08 and 0.10
@@ -371,6 +375,8 @@ class Cli {
             json_ = true;
           else if (name == "batch")
             batch_ = true;
+          else if (name == "add-mode")
+            calc_.AddMode = true;
           else if (IsSetting(name) || name == "paste" || name == "copy" || name == "value")
             throw UsageError{a + " needs a value: --" + name + "=..."};
           else
@@ -418,7 +424,7 @@ class Cli {
   static bool IsSetting(const std::string& name) {
     for (const char* n :
          {"mode", "precision", "separator", "round", "round-to", "round-f", "small-value", "angle",
-          "tax1", "tax2", "memory", "decimal-sep", "thousand-sep", "seed"})
+          "add-mode", "tax1", "tax2", "memory", "decimal-sep", "thousand-sep", "seed"})
       if (name == n) return true;
     return false;
   }
@@ -554,6 +560,8 @@ class Cli {
         throw UsageError{"bad value: " + arg + " (a whole number from -14 to 14)"};
     } else if (name == "round-f") {
       OnOff(value, arg, calc_.RoundF);
+    } else if (name == "add-mode") {
+      OnOff(value, arg, calc_.AddMode);
     } else if (name == "small-value") {
       OnOff(value, arg, calc_.SmallValue);
       Guard([&] { calc_.SetValueExt(calc_.ValueExt()); });

@@ -83,7 +83,39 @@ void TDentakuDisplay::CompleteResult() {
   SetGrandTotal(total, known ? &sum : nullptr);
 }
 
+void TDentakuDisplay::EntryToHundredths() {
+  const std::string& sep = locale_.decimalSep;
+  if (FValueStr.find(sep) != std::string::npos || FValueStr.find('E') != std::string::npos)
+    return;  // a typed point (or exponent) says where the point is
+  const bool negative = !FValueStr.empty() && FValueStr[0] == '-';
+  std::string digits = FValueStr.substr(negative ? 1 : 0);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  digits.insert(digits.size() - 2, sep);
+  Value v;
+  if (!TryEntryToFloat((negative ? "-" : "") + digits, v, locale_)) return;
+  SetValueExt(v);
+  (PointVariable == TPointVariable::PoEnza ? Enza : Hienza) = FValueExt;
+}
+
 void TDentakuDisplay::CommonKey(DKCode key) {
+  const bool typed = typedEntry_ && !TisuClear;
+  typedEntry_ = false;
+  if (typed && AddMode) {
+    // Which amounts are added or subtracted: a first operand before + or -, a second one of a
+    // pending + or - completed by +, -, "=" or a memory key, and the left operand of a
+    // constant addition repeated by "=". Factors and divisors stay as keyed.
+    const bool addSign = Sign == TSign::Plus || Sign == TSign::Minus;
+    const bool second = PointVariable == TPointVariable::PoEnza && Key2 != dk::Equal;
+    bool addend = false;
+    if (key == dk::Add || key == dk::Subtract) {
+      addend = !second || addSign;
+    } else if (key == dk::Equal) {
+      addend = addSign;
+    } else if (key == dk::MemPlus || key == dk::MemMinus) {
+      addend = !second || addSign;
+    }
+    if (addend) EntryToHundredths();
+  }
   switch (key) {
     case dk::Clear:
       VariableClear();
@@ -115,6 +147,7 @@ void TDentakuDisplay::CommonKey(DKCode key) {
       break;
     case dk::Back:
       BackSpace();
+      typedEntry_ = typed;
       break;
     case dk::PlusMinus:
       if (InExponentEntry()) {
@@ -131,6 +164,7 @@ void TDentakuDisplay::CommonKey(DKCode key) {
         } else {
           // A number being typed keeps every typed character ("5.0" becomes "-5.0").
           ToggleEntrySign();
+          typedEntry_ = typed;
         }
         host_->OnCommonCalculate(FValueExt, a, NaNValue(), dk::PlusMinus, TOutSign::Other);
       }
@@ -161,6 +195,7 @@ void TDentakuDisplay::CommonKey(DKCode key) {
       } else if ((key >= dk::Digit0 && key <= dk::TripleZero) || key == dk::Decimal ||
                  key == dk::E) {
         NumberEntry(key);
+        typedEntry_ = !TisuClear;
       } else if ((key >= 52 && key <= 93 && key != 79) || key == dk::Ans) {
         const Value a = FValueExt;
         SetValueExt(CallFunction(key, a));

@@ -60,6 +60,16 @@ std::string TDentakuDisplay::StrToNumericalStr(std::string_view text, int pre) {
 }
 
 void TDentakuDisplay::InpDentakuKey(DKCode key) {
+  if (key == dk::AddMode) {
+    // A setting rather than a calculator key: it changes nothing on display.
+    AddMode = !AddMode;
+    // A shown value takes or drops its two decimals; an entry stays as keyed.
+    if (CalcOrder == TCalcOrder::Common && TisuClear && !std::isnan(FValueExt) &&
+        caption_.find(texts_->errorText) == std::string::npos)
+      Redisplay();
+    host_->OnAddModeChange(AddMode);
+    return;
+  }
   if (CalcOrder != TCalcOrder::clFormula &&
       (caption_.find(texts_->errorText) != std::string::npos || std::isnan(FValueExt))) {
     if (key >= dk::Clear && key <= dk::CEC) {
@@ -149,12 +159,14 @@ const DecimalDigits* TDentakuDisplay::KnownDigits::For(Value v) const {
 
 bool TDentakuDisplay::ShownValue::Same(Value value, const TDentakuDisplay& d) const {
   return valid && std::memcmp(&v, &value, 10) == 0 && small == d.SmallValue && emode == d.Emode &&
-         precision == d.FPrecision && separator == d.FSeparator &&
-         decimalSep == d.locale_.decimalSep && thousandSep == d.locale_.thousandSep;
+         twoDecimals == d.AddModeActive() && precision == d.FPrecision &&
+         separator == d.FSeparator && decimalSep == d.locale_.decimalSep &&
+         thousandSep == d.locale_.thousandSep;
 }
 
 void TDentakuDisplay::SetValueExt(Value v) {
   CheckValue(v);
+  typedEntry_ = false;
   // A result is often shown twice running (once computed, once rounded): the texts are the
   // same as long as the settings are.
   if (shown_.Same(v, *this)) {
@@ -229,10 +241,19 @@ void TDentakuDisplay::SetValueExt(Value v) {
         if (text.find(sep) == std::string::npos) text += sep;
       }
     }
+    if (AddModeActive() && text.find('E') == std::string::npos) {
+      // Amounts show their cents, as far as the digits allow.
+      int digitCount = 0;
+      for (char c : text) digitCount += c >= '0' && c <= '9';
+      const size_t p = text.rfind(sep);
+      int decimals = p == std::string::npos ? 0 : TextLength(text.substr(p + sep.size()));
+      for (; decimals < 2 && digitCount < FPrecision; ++decimals, ++digitCount) text += '0';
+    }
     // The exponent texts depend on the host's panel; these do not.
     shown_ = {given,
               SmallValue,
               Emode,
+              AddModeActive(),
               FPrecision,
               FSeparator,
               locale_.decimalSep,
@@ -363,6 +384,7 @@ void TDentakuDisplay::SetGrandTotal(Value v, const DecimalDigits* digits) {
 }
 
 Value TDentakuDisplay::RoundResult(Value x) const {
+  if (AddModeActive()) return RoundValue(x, RoundMode, 2, FPrecision);
   if (RoundF || SmallValue) return x;
   return RoundValue(x, RoundMode, RoundToRange, FPrecision);
 }

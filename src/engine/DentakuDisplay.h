@@ -45,6 +45,8 @@ class DentakuHost {
   virtual void OnChange() {}
   virtual void OnMemoryChange(Value /*memory*/) {}
   virtual void OnParenCountChange(int /*count*/) {}
+  // The add-mode key switched the add mode.
+  virtual void OnAddModeChange(bool /*on*/) {}
   virtual void OnCommonCalculate(Value /*tisu*/, Value /*enza*/, Value /*hienza*/,
                                  std::uint16_t /*code*/, TOutSign /*outSign*/) {}
   virtual void OnInfixCalculate(Value /*tisu*/, const TokenList& /*expression*/) {}
@@ -189,6 +191,10 @@ class TDentakuDisplay : private EvaluationHooks {
   TRoundMode RoundMode = TRoundMode::JIS;
   int RoundToRange = 2;
   bool RoundF = true;
+  // Common method only: amounts keyed without a point and added or subtracted are taken as
+  // hundredths, and results are rounded to and shown with two decimals.
+  bool AddMode = false;
+  bool AddModeActive() const { return AddMode && CalcOrder == TCalcOrder::Common; }
   TCalcOrder CalcOrder = TCalcOrder::Common;
   CalcListSource* CalcList = nullptr;
 
@@ -232,6 +238,10 @@ class TDentakuDisplay : private EvaluationHooks {
   void MemoryAction(DKCode key, Value recall);
   void RecallValue(Value v);
   void CommonTaxKey(DKCode key);
+  // Add mode: an entry keyed without a point becomes hundredths, and its register follows.
+  void EntryToHundredths();
+  // The display holds digits keyed since the last value was shown (point and sign included).
+  bool typedEntry_ = false;
   DKCode TaxCycle(DKCode key);
   void CompleteResult();
   Value CallFunction(int code, Value x);
@@ -343,7 +353,7 @@ class TDentakuDisplay : private EvaluationHooks {
   // The last value SetValueExt showed without an exponent, and what it made of it.
   struct ShownValue {
     Value v = 0;
-    bool small = false, emode = false;
+    bool small = false, emode = false, twoDecimals = false;
     int precision = 0;
     TSeparator separator = TSeparator::spNone;
     std::string decimalSep, thousandSep;

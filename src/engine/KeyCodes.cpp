@@ -121,6 +121,7 @@ constexpr FixedName kNames[] = {
     {240, "Dat", "Dat", "Dat"},
     {241, "Original", "Original", "Original"},
     {242, "FE", "F-E", "F-E"},
+    {250, "AddMode", nullptr, "AddMode"},
 };
 
 // The localizable texts of one language.
@@ -248,6 +249,9 @@ constexpr LangText kJapanese[] = {
     {231, nullptr, nullptr, "カーソルを行末へ移動。"},
     {240, nullptr, nullptr, "表示されている値を計算履歴に追加する。"},
     {242, nullptr, nullptr, "指数形式と普通形式の変換。"},
+    {250, "加算モード", nullptr,
+     "加算モードの切り替え。小数点なしで入力した加減算の数値を 1/100 として扱い、結果を小数2桁で"
+     "表示する。"},
 };
 
 // The English texts. Labels stay short enough for a key; a label or token must not
@@ -372,6 +376,9 @@ constexpr LangText kEnglish[] = {
     {231, nullptr, nullptr, "Moves the cursor to the end of the line."},
     {240, nullptr, nullptr, "Adds the displayed value to the calculation history."},
     {242, nullptr, nullptr, "Switches between exponent and normal display."},
+    {250, "Add mode", nullptr,
+     "Switches the add mode: amounts added or subtracted without a decimal point are taken as "
+     "hundredths, and results show two decimals."},
 };
 
 const FixedName* FindFixed(DKCode code) {

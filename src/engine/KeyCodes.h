@@ -24,7 +24,7 @@ inline constexpr DKCode Clear = 1, ClearEntry = 2, CEC = 3, Equal = 4, Add = 5, 
                         TaxDed2 = 103, TaxIncTax2 = 104, TaxDedTax2 = 105, Close = 192,
                         Minimize = 193, Start = 194, FirstRec = 222, LastRec = 223, Pred = 224,
                         Succ = 225, Left = 226, Right = 227, SelLeft = 228, SelRight = 229,
-                        Home = 230, End = 231, Dat = 240, Original = 241, FE = 242;
+                        Home = 230, End = 231, Dat = 240, Original = 241, FE = 242, AddMode = 250;
 inline constexpr DKCode Digit1 = 17, Digit2 = 18, Digit3 = 19, Digit4 = 20, Digit5 = 21,
                         Digit6 = 22, Digit7 = 23, Digit8 = 24;
 // The function keys, by the names of format 0 ("10Power" is TenPower, "2Pi" TwoPi).

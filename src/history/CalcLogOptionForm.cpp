@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -65,6 +66,18 @@ TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* par
   HienzaCheckBox = new QCheckBox(tr("被演算値(&H)"));
   SignCheckBox = new QCheckBox(tr("命令(&C)"));
   EnzaCheckBox = new QCheckBox(tr("演算値(&E)"));
+  KeepHistoryCheckBox = new QCheckBox(tr("終了後も計算履歴を残す(&K)"));
+  KeepHistoryCheckBox->setObjectName(QStringLiteral("KeepHistoryCheckBox"));
+  KeepHistoryCheckBox->setToolTip(
+      tr("計算履歴 (すべての入力方式) を終了時に保存し、次の起動時に読み込みます。"));
+  KeepHistoryRowsSpinBox = new QSpinBox;
+  KeepHistoryRowsSpinBox->setObjectName(QStringLiteral("KeepHistoryRowsSpinBox"));
+  KeepHistoryRowsSpinBox->setRange(settings::kKeepHistoryRows.lo, settings::kKeepHistoryRows.hi);
+  KeepHistoryRowsSpinBox->setGroupSeparatorShown(true);
+  KeepHistoryRowsSpinBox->setValue(settings::kKeepHistoryRows.def);
+  auto* keepRowsLabel = new QLabel(tr("残す行数 (新しい順)(&R)："));
+  keepRowsLabel->setBuddy(KeepHistoryRowsSpinBox);
+  connect(KeepHistoryCheckBox, &QCheckBox::toggled, KeepHistoryRowsSpinBox, &QWidget::setEnabled);
 
   auto* columns = new QGroupBox(tr("リストの表示項目"));
   auto* columnsLayout = new QVBoxLayout(columns);
@@ -123,6 +136,13 @@ TCalcLogOptionForm::TCalcLogOptionForm(const TToolContext& context, QWidget* par
   middle->addWidget(formats, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(AddEqPerOnlyCheckBox);
+  auto* keep = new QHBoxLayout;
+  keep->addWidget(KeepHistoryCheckBox);
+  keep->addSpacing(12);
+  keep->addWidget(keepRowsLabel);
+  keep->addWidget(KeepHistoryRowsSpinBox);
+  keep->addStretch();
+  layout->addLayout(keep);
   layout->addLayout(middle);
   layout->addWidget(FormatHelpMemo);
   layout->addWidget(buttons);
@@ -142,6 +162,8 @@ void TCalcLogOptionForm::FormCreate() {
   }
   if (IniStore* ri = context_.store) {
     AddEqPerOnlyCheckBox->setChecked(settings::Read(*ri, settings::kAddEqPerOnly));
+    KeepHistoryCheckBox->setChecked(settings::Read(*ri, settings::kKeepHistory));
+    KeepHistoryRowsSpinBox->setValue(settings::Read(*ri, settings::kKeepHistoryRows));
     EqPerCheckBox->setChecked(settings::Read(*ri, settings::kViewEqPer));
     HienzaCheckBox->setChecked(settings::Read(*ri, settings::kViewHienza));
     SignCheckBox->setChecked(settings::Read(*ri, settings::kViewSign));
@@ -155,6 +177,7 @@ void TCalcLogOptionForm::FormCreate() {
     for (QCheckBox* c : {EqPerCheckBox, HienzaCheckBox, SignCheckBox, EnzaCheckBox})
       c->setChecked(true);
   }
+  KeepHistoryRowsSpinBox->setEnabled(KeepHistoryCheckBox->isChecked());
   FormatComboBoxChange();
   FormatFComboBoxChange();
   QStringList help;
@@ -173,6 +196,8 @@ void TCalcLogOptionForm::FormatFComboBoxChange() {
 void TCalcLogOptionForm::OKButtonClick() {
   if (IniStore* ri = context_.store) {
     settings::Write(*ri, settings::kAddEqPerOnly, AddEqPerOnlyCheckBox->isChecked());
+    settings::Write(*ri, settings::kKeepHistory, KeepHistoryCheckBox->isChecked());
+    settings::Write(*ri, settings::kKeepHistoryRows, KeepHistoryRowsSpinBox->value());
     settings::Write(*ri, settings::kViewEqPer, EqPerCheckBox->isChecked());
     settings::Write(*ri, settings::kViewHienza, HienzaCheckBox->isChecked());
     settings::Write(*ri, settings::kViewSign, SignCheckBox->isChecked());

@@ -9,6 +9,7 @@
 #include "ToolContext.h"
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -25,6 +26,8 @@ class TCalcLogOptionForm : public QDialog {
   TCalcLogOptionForm(const TToolContext& context, QWidget* parent);
 
   QCheckBox* AddEqPerOnlyCheckBox = nullptr;
+  QCheckBox* KeepHistoryCheckBox = nullptr;
+  QSpinBox* KeepHistoryRowsSpinBox = nullptr;
   QCheckBox* EqPerCheckBox = nullptr;
   QCheckBox* HienzaCheckBox = nullptr;
   QCheckBox* SignCheckBox = nullptr;

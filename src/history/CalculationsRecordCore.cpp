@@ -135,8 +135,11 @@ std::string RecordList::ResultText(int row) const {
 
 void RecordList::AddValue(Value v) {
   const int precision = std::clamp(context_->Precision(), 2, 18);
-  formats_.push_back(static_cast<std::uint8_t>(precision) |
-                     (context_->SmallValue() ? kSmallValueBit : 0));
+  AddValue(v, static_cast<std::uint8_t>(precision) | (context_->SmallValue() ? kSmallValueBit : 0));
+}
+
+void RecordList::AddValue(Value v, std::uint8_t format) {
+  formats_.push_back(format);
   values_.emplace_back(v);
   accumulator_.Add(v);
   stats_ = accumulator_.Result();
@@ -215,6 +218,13 @@ void CommonRecordList::Add(Value tisu, Value enza, Value hienza, std::uint16_t c
       {PackedValue(hienza), PackedValue(enza), code, static_cast<std::uint8_t>(outSign)});
   if (code <= 0xFF) codes_.set(code);
   AddValue(tisu);
+}
+
+void CommonRecordList::Add(Value tisu, Value enza, Value hienza, std::uint16_t code,
+                           TOutSign outSign, std::uint8_t format) {
+  extra_.push_back(
+      {PackedValue(hienza), PackedValue(enza), code, static_cast<std::uint8_t>(outSign)});
+  AddValue(tisu, format);
 }
 
 std::string CommonRecordList::ColumnText(int row, int column) const {
@@ -327,6 +337,12 @@ void InfixRecordList::Add(Value tisu, std::string_view expressionText) {
   text_.append(expressionText);
   ends_.push_back(text_.size());
   AddValue(tisu);
+}
+
+void InfixRecordList::Add(Value tisu, std::string_view expressionText, std::uint8_t format) {
+  text_.append(expressionText);
+  ends_.push_back(text_.size());
+  AddValue(tisu, format);
 }
 
 std::string_view InfixRecordList::Expression(int row) const {

@@ -106,6 +106,9 @@ class RecordList : public CalcListSource {
   virtual std::string ColumnText(int row, int column) const = 0;
   // The result column (FormatRecordValue as it was when the row was added).
   std::string ResultText(int row) const;
+  // How the row's numbers are written: the precision (low five bits) and the small-value
+  // flag (bit 7) when it was added.
+  std::uint8_t Format(int row) const { return formats_[row]; }
 
   const RecordStatistics& Statistics() const { return stats_; }
 
@@ -122,6 +125,7 @@ class RecordList : public CalcListSource {
 
  protected:
   void AddValue(Value v);
+  void AddValue(Value v, std::uint8_t format);
   // Keeps the rows whose flag is set, in order.
   virtual void KeepExtra(const std::vector<char>& keep) = 0;
   virtual void ClearExtra() = 0;
@@ -147,6 +151,9 @@ class CommonRecordList final : public RecordList {
   enum Column { EqPerColumn, HienzaColumn, SignColumn, EnzaColumn, ValueColumn };
 
   void Add(Value tisu, Value enza, Value hienza, std::uint16_t code, TOutSign outSign);
+  // A row kept from an earlier run, written as it was then.
+  void Add(Value tisu, Value enza, Value hienza, std::uint16_t code, TOutSign outSign,
+           std::uint8_t format);
 
   int ColumnCount() const override { return 5; }
   std::string ColumnText(int row, int column) const override;
@@ -204,6 +211,7 @@ class InfixRecordList final : public RecordList {
   void Add(Value tisu, const TokenList& expression);
   // The expression already in its text form.
   void Add(Value tisu, std::string_view expressionText);
+  void Add(Value tisu, std::string_view expressionText, std::uint8_t format);
 
   int ColumnCount() const override { return 2; }
   std::string ColumnText(int row, int column) const override;

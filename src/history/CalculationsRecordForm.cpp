@@ -17,6 +17,7 @@
 
 #include "CalcLogOptionForm.h"
 #include "CalcLogTemplate.h"
+#include "HistoryFile.h"
 #include "IniStore.h"
 #include "QtText.h"
 #include "Settings.h"
@@ -508,6 +509,15 @@ int TCalculationsRecordForm::FocusedRow() const {
   return current.row();
 }
 
+bool TCalculationsRecordForm::LoadKeptRows(std::string_view text, std::string* why) {
+  if (!ReadHistoryFileText(text, store_, why)) return false;
+  commonModel_->Reset();
+  infixModel_->Reset();
+  ChooseList();
+  UpdateStatistics();
+  return true;
+}
+
 void TCalculationsRecordForm::AfterListChanged() {
   VisibleModel()->Reset();
   UpdateStatistics();
@@ -530,6 +540,7 @@ void TCalculationsRecordForm::EditDeleteExecute() {
 void TCalculationsRecordForm::ClearToolButtonClick() {
   store_.ListView()->Clear();
   AfterListChanged();
+  if (context_.historyCleared) context_.historyCleared();
 }
 
 void TCalculationsRecordForm::mnuSelectAllClick() {

@@ -65,6 +65,9 @@ class TCalculationsRecordForm : public QWidget {
   void WriteVisible();
 
   CalculationsRecordStore& Store() { return store_; }
+  // Rows kept from an earlier run (a history file's text) replace the lists; false, with
+  // the reason, when the text is damaged.
+  bool LoadKeptRows(std::string_view text, std::string* why);
   QTableView* CommonListView = nullptr;
   QTableView* InfixListView = nullptr;
   QWidget* GridPanel = nullptr;

@@ -109,6 +109,7 @@ constexpr std::array<TKeyCustomRow, kKeyCustomRowCount> kRows = {{
     {"税込2", 0x66, "TaxInc2"},
     {"税抜2", 0x67, "TaxDed2"},
     {"税2", 0x68, "TaxIncTax2"},
+    {"加算モード", 0xFA, "AddMode"},
 }};
 
 constexpr ShortCut kForbidden[] = {scCtrl | 'X', scCtrl | 'C', scCtrl | 'V', scAlt | 0x73, 0x90};

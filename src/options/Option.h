@@ -133,6 +133,7 @@ class TOptionForm : public QDialog {
   QLabel* RoundModeLabel = nullptr;
   QComboBox* RoundModeComboBox = nullptr;
   QCheckBox* SmallValueCheckBox = nullptr;
+  QCheckBox* AddModeCheckBox = nullptr;
   QLabel* TaxRatesLabel = nullptr;
   QLineEdit* TaxRatesLabeledEdit = nullptr;
   QLabel* TaxRates2Label = nullptr;

@@ -41,6 +41,10 @@ QWidget* TOptionForm::BuildCalcPage() {
   RoundModeComboBox->addItems({tr("切り捨て(Cut)"), tr("切り上げ(Up)"), tr("四捨五入(5/4)"),
                                tr("偶数丸め(JIS Z8401-1999)")});
   RoundModeLabel->setBuddy(RoundModeComboBox);
+  AddModeCheckBox =
+      MakeCheckBox(tr("加算モード(&A)"), "AddModeCheckBox",
+                   tr("普通電卓で、小数点なしで入力して加算・減算する数値を 1/100 として扱います"
+                      "（12345 は 123.45）。結果は小数2桁に丸めて表示します。"));
   {
     auto* g = new QGridLayout(RoundToRangeGroupBox);
     g->addWidget(RoundFCheckBox, 0, 0, 1, 4);
@@ -86,6 +90,7 @@ QWidget* TOptionForm::BuildCalcPage() {
   auto* left = new QVBoxLayout;
   left->addWidget(RoundToRangeGroupBox);
   left->addWidget(SmallValueCheckBox);
+  left->addWidget(AddModeCheckBox);
   left->addSpacing(8);
   left->addLayout(taxes);
   left->addStretch();
@@ -99,6 +104,9 @@ QWidget* TOptionForm::BuildCalcPage() {
 
   connect(RoundFCheckBox, &QCheckBox::toggled, this, &TOptionForm::RoundFCheckBoxClick);
   connect(SmallValueCheckBox, &QCheckBox::toggled, this, &TOptionForm::SmallValueCheckBoxClick);
+  connect(AddModeCheckBox, &QCheckBox::toggled, this, [this] {
+    if (RoundToRangeGroupBox->isEnabled()) RoundFCheckBoxClick();
+  });
   return page;
 }
 
@@ -123,6 +131,7 @@ void TOptionForm::LoadCalcPage(IniStore& s) {
   CalcOrderRadioGroup->SetItemIndex(static_cast<int>(calc->CalcOrder));
   SmallValueCheckBox->setChecked(calc->SmallValue);
   SmallValueCheckBoxClick();
+  AddModeCheckBox->setChecked(calc->AddMode);
 }
 
 void TOptionForm::StoreCalcPage() {
@@ -159,14 +168,24 @@ void TOptionForm::StoreCalcPage() {
 
   settings::Write(*store_, settings::kSmallValue, SmallValueCheckBox->isChecked());
   calc->SmallValue = SmallValueCheckBox->isChecked();
+  settings::Write(*store_, settings::kAddMode, AddModeCheckBox->isChecked());
+  if (calc->AddMode != AddModeCheckBox->isChecked()) {
+    calc->AddMode = AddModeCheckBox->isChecked();
+    // A shown result takes or drops its two decimals now; an entry stays as keyed.
+    if (calc->TisuClear)
+      RunCalculatorAction(*calc, [calc] { calc->SetValueExt(calc->ValueExt()); });
+  }
 }
 
 void TOptionForm::RoundFCheckBoxClick() {
   const bool enable = !RoundFCheckBox->isChecked();
   for (QWidget* w :
-       std::initializer_list<QWidget*>{RoundToRangeLabel1, RoundToRangeEdit, RoundToRangeLabel2,
-                                       RoundModeLabel, RoundModeComboBox})
+       std::initializer_list<QWidget*>{RoundToRangeLabel1, RoundToRangeEdit, RoundToRangeLabel2})
     w->setEnabled(enable);
+  // The add mode rounds its cents by the rule chosen here, F or not.
+  const bool rule = enable || (AddModeCheckBox && AddModeCheckBox->isChecked());
+  RoundModeLabel->setEnabled(rule);
+  RoundModeComboBox->setEnabled(rule);
 }
 
 void TOptionForm::SmallValueCheckBoxClick() {

@@ -13,10 +13,12 @@
 #include <exception>
 
 #include "DentakuDisplay.h"
+#include "DesktopServices.h"
 #include "IniStore.h"
 #include "NumberPicture.h"
 #include "Option.h"
 #include "OptionPageKit.h"
+#include "PortalShortcuts.h"
 
 namespace kobarin {
 
@@ -103,6 +105,19 @@ QWidget* TOptionForm::BuildOtherPage() {
   left->addWidget(TaskTrayLabel);
   left->addWidget(ActivateHotKey);
   left->addWidget(SendKeyGroupBox);
+  if (WaylandSession() && !PortalShortcuts::Available()) {
+    // Global keys are the desktop's own there: it runs the commands that do the same.
+    auto* note = new QLabel(
+        tr("Wayland のデスクトップでは、ほかのプログラムの使用中にこのホットキーは働きません。"
+           "デスクトップのキーボード設定で、次のコマンドをキーに割り当ててください:\n"
+           "kobarin --toggle (呼び出し・最小化)\n"
+           "kobarin --type-value (値の入力。入力できないときはクリップボードへコピー)\n"
+           "kobarin --show=history|loan|datetime|hex|conversion|triangle"));
+    note->setObjectName(QStringLiteral("WaylandHotKeyNote"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    left->addWidget(note);
+  }
   left->addStretch();
   auto* right = new QVBoxLayout;
   right->addWidget(CopyFormatGroupBox);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -104,6 +105,12 @@ bool WaitReady(int listenFd, int timeoutMs) {
 }
 
 }  // namespace
+
+bool WaylandSession() {
+  const char* type = std::getenv("XDG_SESSION_TYPE");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (type && std::strcmp(type, "wayland") == 0) || (wayland && *wayland);
+}
 
 std::string LocaleOverridePath() {
   return ConfigHome() + "/Kobarin/locales.ini";

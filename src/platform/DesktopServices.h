@@ -35,6 +35,9 @@ class GlobalHotKeys : public QObject {
 
 // Synthesised keystrokes, as a user would type them into the window that has the focus.
 bool CanSynthesizeKeys();
+// Whether the desktop is a Wayland session, where neither global key grabs nor
+// synthesised keys reach the other programs (even through its X server).
+bool WaylandSession();
 // Presses and releases virtual key `vk` with the modifiers of `mods` (0x2000 Shift,
 // 0x4000 Ctrl, 0x8000 Alt) held; `keypad` picks the keypad twin of digits and signs.
 void TapVirtualKey(std::uint8_t vk, ShortCut mods = 0, bool keypad = false);

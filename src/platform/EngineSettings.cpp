@@ -35,6 +35,7 @@ void LoadEngineSettings(const IniStore& store, TDentakuDisplay& calc) {
   calc.TaxRates = ReadValueText(store, settings::kTaxRates, calc, 0.08L);
   calc.TaxRates2 = ReadValueText(store, settings::kTaxRates2, calc, 0.1L);
   calc.SmallValue = settings::Read(store, settings::kSmallValue);
+  calc.AddMode = settings::Read(store, settings::kAddMode);
 }
 
 }  // namespace kobarin

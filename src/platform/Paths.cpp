@@ -49,6 +49,24 @@ bool IsInstalledPath(const std::string& exePath) {
   return false;
 }
 
+std::string DataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? pw->pw_dir : "/tmp";
+  }
+  return std::string(home) + "/.local/share";
+}
+
+std::string HistoryFilePath(const std::string& exePath) {
+  if (IsInstalledPath(exePath)) return DataHome() + "/Kobarin/history.txt";
+  const auto slash = exePath.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : exePath.substr(0, slash)) +
+         "/kobarin-history.txt";
+}
+
 std::unique_ptr<IniStore> OpenSettingsStore(const std::string& exePath) {
   const bool installed = IsInstalledPath(exePath);
   std::string path;

@@ -13,6 +13,11 @@ std::string ExecutablePath();
 std::string ExecutableDir();
 // $XDG_CONFIG_HOME, or ~/.config.
 std::string ConfigHome();
+// $XDG_DATA_HOME, or ~/.local/share.
+std::string DataHome();
+// Where the history is kept between runs: $XDG_DATA_HOME/Kobarin/history.txt for an
+// installed program, kobarin-history.txt beside the program's kobarin.ini otherwise.
+std::string HistoryFilePath(const std::string& exePath);
 // True when `exePath` lies under an install prefix (/usr, /usr/local, /opt or the
 // configured prefix): settings then go to the per-user config folder.
 bool IsInstalledPath(const std::string& exePath);

@@ -92,6 +92,7 @@ inline constexpr IntSetting kRoundMode{"Option", "RoundMode", 3, 0, 3};
 inline constexpr IntSetting kRoundToRange{"Option", "RoundToRange", 2, -14, 14};
 inline constexpr BoolSetting kRoundF{"Option", "RoundF", true};
 inline constexpr BoolSetting kSmallValue{"Option", "SmallValue", false};
+inline constexpr BoolSetting kAddMode{"Option", "AddMode", false};
 inline constexpr TextSetting kTaxRates{"Option", "TaxRates", "0.08"};
 inline constexpr TextSetting kTaxRates2{"Option", "TaxRates2", "0.10"};
 inline constexpr BoolSetting kSaveMemory{"Option", "SaveMemory", true};
@@ -171,6 +172,8 @@ inline constexpr TextSetting kMemory{"Memory", "Memory", "0"};
 // ---- "CalcLogOption" ----
 inline constexpr BoolSetting kHistoryVisible{"CalcLogOption", "Visible", false};
 inline constexpr BoolSetting kAddEqPerOnly{"CalcLogOption", "AddEqPerOnly", false};
+inline constexpr BoolSetting kKeepHistory{"CalcLogOption", "KeepHistory", false};
+inline constexpr IntSetting kKeepHistoryRows{"CalcLogOption", "KeepHistoryRows", 10000, 1, 1000000};
 inline constexpr BoolSetting kViewEqPer{"CalcLogOption", "ViewEqPer", true};
 inline constexpr BoolSetting kViewHienza{"CalcLogOption", "ViewHienza", true};
 inline constexpr BoolSetting kViewSign{"CalcLogOption", "ViewSign", true};

@@ -88,14 +88,25 @@ std::string InstanceSocketPath() {
   return dir.empty() ? dir : dir + "/instance";
 }
 
+bool IsInstanceRequest(const std::string& line) {
+  if (line == kRaise || line == "toggle" || line == "type-value") return true;
+  for (const char* name : kShowWindows)
+    if (line == std::string("show ") + name) return true;
+  return false;
+}
+
 bool RaiseRunningInstance(const std::string& path) {
+  return SendInstanceRequest(path, kRaise);
+}
+
+bool SendInstanceRequest(const std::string& path, const std::string& line) {
   sockaddr_un addr;
   if (!MakeSocketAddress(path, addr)) return false;
   const int fd = ConnectTo(path, addr);
   if (fd < 0) return false;
-  static constexpr char request[] = "raise\n";
-  bool ok = PeerIsSameUser(fd) && send(fd, request, sizeof request - 1, MSG_NOSIGNAL) ==
-                                      static_cast<ssize_t>(sizeof request - 1);
+  const std::string request = line + "\n";
+  bool ok = PeerIsSameUser(fd) && send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                                      static_cast<ssize_t>(request.size());
   if (ok) {
     // The instance answers once its window is up; one that closes without answering is
     // going away, and this start takes its place.
@@ -209,10 +220,15 @@ void TInstanceServer::ReadFrom(int fd) {
     }
     std::string line = it->line.substr(0, eol);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const bool raise = line == kRaise;
-    if (raise) send(fd, "1", 1, MSG_NOSIGNAL);
+    // Anything else is dropped unanswered, as a client that is not ours deserves.
+    const bool known = IsInstanceRequest(line);
+    if (known) send(fd, "1", 1, MSG_NOSIGNAL);
     Drop(fd);
-    if (raise) emit raiseRequested();
+    if (line == kRaise) {
+      emit raiseRequested();
+    } else if (known) {
+      emit requestReceived(QString::fromStdString(line));
+    }
     return;
   }
   Drop(fd);

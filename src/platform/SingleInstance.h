@@ -23,6 +23,16 @@ std::string InstanceSocketPath();
 // so that its window is up before this start ends. False when no instance answers.
 bool RaiseRunningInstance(const std::string& socketPath);
 
+// The requests the running instance takes: "raise" (a second start), "toggle" (what the
+// activation hot key does), "type-value" (what the send hot key does) and "show NAME"
+// with NAME one of kShowWindows.
+inline constexpr const char* kShowWindows[] = {"history", "loan",       "datetime",
+                                               "hex",     "conversion", "triangle"};
+bool IsInstanceRequest(const std::string& line);
+// Sends one request to the instance at `socketPath` and waits for its answer: true when it
+// took the request, false when no instance answers (an unknown request goes unanswered).
+bool SendInstanceRequest(const std::string& socketPath, const std::string& request);
+
 // The running instance's side: the claim on the socket and the answers to later starts.
 class TInstanceServer : public QObject {
   Q_OBJECT
@@ -45,6 +55,8 @@ class TInstanceServer : public QObject {
 
  signals:
   void raiseRequested();
+  // Any other request of IsInstanceRequest.
+  void requestReceived(const QString& request);
 
  private:
   struct Client {

@@ -27,6 +27,8 @@ struct TToolContext {
   std::function<void()> beep;
   // Places a window the user moved against the main window when snapping is on.
   std::function<void(QWidget*)> snap;
+  // The history was cleared by the user (the kept history goes too).
+  std::function<void()> historyCleared;
 };
 
 // The windows' size in percent.

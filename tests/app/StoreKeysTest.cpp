@@ -10,6 +10,7 @@
 #include "KeyMap.h"
 #include "NumberFormat.h"
 #include "Paths.h"
+#include "SingleInstance.h"
 #include "StartupOptions.h"
 #include "TestFiles.h"
 #include "VirtualKey.h"
@@ -231,6 +232,18 @@ class StoreKeysTest : public QObject {
     QVERIFY(OpenSettingsStore("/usr/bin/kobarin")->AutoFlush());
     QCOMPARE(OpenSettingsStore("/home/u/b/kobarin")->FileName(),
              std::string("/home/u/b/kobarin.ini"));
+    // The kept history lies where the settings of the same program do.
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toLocal8Bit());
+    QCOMPARE(HistoryFilePath("/usr/bin/kobarin"),
+             dir_.filePath("data").toStdString() + "/Kobarin/history.txt");
+    QCOMPARE(HistoryFilePath("/home/u/b/kobarin"), std::string("/home/u/b/kobarin-history.txt"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("XDG_DATA_HOME", "relative/ignored");
+    qputenv("HOME", dir_.filePath("home").toLocal8Bit());
+    QCOMPARE(HistoryFilePath("/usr/bin/kobarin"),
+             dir_.filePath("home").toStdString() + "/.local/share/Kobarin/history.txt");
+    qputenv("HOME", home);
+    qunsetenv("XDG_DATA_HOME");
   }
 
   void secondInstanceRule_data() {
@@ -256,6 +269,35 @@ class StoreKeysTest : public QObject {
     std::vector<std::string> args;
     if (!arg.isEmpty()) args.push_back(arg.toStdString());
     QCOMPARE(RefuseSecondInstance(s, args), refused);
+  }
+
+  void instanceCommands_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("none") << QStringList{} << "" << false;
+    QTest::newRow("tool switch") << QStringList{"-Loan"} << "" << false;
+    QTest::newRow("toggle") << QStringList{"--toggle"} << "toggle" << false;
+    QTest::newRow("type") << QStringList{"--type-value"} << "type-value" << false;
+    QTest::newRow("history") << QStringList{"--show=history"} << "show history" << false;
+    QTest::newRow("triangle") << QStringList{"-x", "--show=triangle"} << "show triangle" << false;
+    QTest::newRow("no window") << QStringList{"--show=nothing"} << "" << true;
+    QTest::newRow("empty window") << QStringList{"--show="} << "" << true;
+    QTest::newRow("case") << QStringList{"--show=Loan"} << "" << true;
+    QTest::newRow("two") << QStringList{"--toggle", "--show=hex"} << "" << true;
+    QTest::newRow("qt's own") << QStringList{"--platform", "xcb"} << "" << false;
+  }
+  void instanceCommands() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, command);
+    QFETCH(bool, error);
+    std::vector<std::string> a;
+    for (const QString& s : args) a.push_back(s.toStdString());
+    std::string why;
+    QCOMPARE(QString::fromStdString(InstanceCommand(a, why)), command);
+    QCOMPARE(!why.empty(), error);
+    // What the running calculator takes is exactly what a start can send.
+    if (!command.isEmpty()) QVERIFY(IsInstanceRequest(command.toStdString()));
   }
 
   void defaultMaps() {

@@ -34,6 +34,7 @@ TEST(KeyCodes, NamesInTheThreeFormats) {
       {229, "SelRight", "右選択", "Select->"},
       {241, "Original", "Original", "Original"},
       {242, "FE", "F-E", "F-E"},
+      {250, "AddMode", "加算モード", "AddMode"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -97,7 +98,7 @@ TEST(KeyCodes, LookupByName) {
     for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     distinct.insert(folded);
   }
-  EXPECT_EQ(distinct.size(), 170u);
+  EXPECT_EQ(distinct.size(), 172u);
   // Every spelling belongs to one code only, so the sorted list is unambiguous.
   for (const auto& [name, code] : list.Names()) EXPECT_EQ(list.Find(name), code) << name;
 }

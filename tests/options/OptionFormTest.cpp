@@ -216,6 +216,12 @@ class OptionFormTest : public QObject {
       return true;
     };
     QVERIFY(roundingEnabled(false));
+    // The add mode rounds its cents by the chosen rule, F or not.
+    f->AddModeCheckBox->setChecked(true);
+    QVERIFY(f->RoundModeComboBox->isEnabled() && f->RoundModeLabel->isEnabled());
+    QVERIFY(!f->RoundToRangeEdit->isEnabled());
+    f->AddModeCheckBox->setChecked(false);
+    QVERIFY(roundingEnabled(false));
     f->RoundFCheckBox->setChecked(false);
     QVERIFY(roundingEnabled(true));
 
@@ -247,6 +253,19 @@ class OptionFormTest : public QObject {
     QVERIFY(f->CopyFormatComboBox->isEnabled());
     f->CopyFormatVisibleRadioButton->setChecked(true);
     QVERIFY(!f->CopyFormatComboBox->isEnabled());
+  }
+
+  void addModeStoredAndShown() {
+    calc_->SetValueExt(5);
+    auto f = Open("[Option]\nRoundF=1\n");
+    QVERIFY(!f->AddModeCheckBox->isChecked());
+    f->AddModeCheckBox->setChecked(true);
+    f->OKButtonClick();
+    QVERIFY(OnDisk().ReadBool("Option", "AddMode", false));
+    QVERIFY(calc_->AddMode);
+    // The value on display shows its cents at once.
+    QCOMPARE(QString::fromStdString(calc_->Caption()), QStringLiteral("5.00"));
+    calc_->AddMode = false;
   }
 
   void copyFormatSample() {

@@ -15,6 +15,7 @@
 #include "CalcLogOptionForm.h"
 #include "CalcLogTemplate.h"
 #include "CalculationsRecordForm.h"
+#include "HistoryFile.h"
 #include "IniStore.h"
 
 using namespace kobarin;
@@ -29,6 +30,7 @@ struct Host : DentakuHost {
   std::unique_ptr<TCalculationsRecordForm> form;
   int beeps = 0;
   int sent = 0;
+  int cleared = 0;
 
   explicit Host(const QString& iniPath) : store(new IniStore(iniPath.toStdString())) {}
   TToolContext Context() {
@@ -37,6 +39,7 @@ struct Host : DentakuHost {
     c.store = store.get();
     c.beep = [this] { ++beeps; };
     c.afterValueSent = [this] { ++sent; };
+    c.historyCleared = [this] { ++cleared; };
     return c;
   }
   TCalculationsRecordForm& Form() {
@@ -218,10 +221,30 @@ class CalculationsRecordFormTest : public QObject {
     QTest::keyClick(v, Qt::Key_Delete);
     QCOMPARE(v->model()->rowCount(), 2);
     QCOMPARE(f.ValuePanels[0]->text(), QStringLiteral("10"));
+    QCOMPARE(h.cleared, 0);
     f.ClearToolButton->trigger();
     QCOMPARE(v->model()->rowCount(), 0);
     QCOMPARE(f.ValuePanels[0]->text(), QStringLiteral("NAN"));
     QVERIFY(!f.DeleteToolButton->isEnabled());
+    // The kept history is told, so that it is emptied too.
+    QCOMPARE(h.cleared, 1);
+  }
+
+  void keptRowsFillTheWindow() {
+    Host earlier(Ini());
+    earlier.Keys({"1", "+", "2", "=", "5", "*", "4", "="});
+    const std::string text = HistoryFileText(earlier.form->Store(), 100);
+    Host h(Ini());
+    TCalculationsRecordForm& f = h.Form();
+    f.show();
+    std::string why;
+    QVERIFY(f.LoadKeptRows(text, &why));
+    QCOMPARE(f.CommonListView->model()->rowCount(), 2);
+    QCOMPARE(f.ValuePanels[0]->text(), QStringLiteral("23"));
+    // A damaged text changes nothing.
+    QVERIFY(!f.LoadKeptRows(text.substr(0, text.size() / 2), &why));
+    QVERIFY(!why.empty());
+    QCOMPARE(f.CommonListView->model()->rowCount(), 2);
   }
 
   void infixListAndSwitchingMethods() {
