@@ -17,6 +17,7 @@
 #include "Paths.h"
 #include "SendKeys.h"
 #include "Skin.h"
+#include "StartupOptions.h"
 
 namespace kobarin {
 
@@ -30,15 +31,34 @@ enum HotKeyId : int {
 
 }  // namespace
 
-void TKobarinMainForm::CreateHotKey() {
+bool TKobarinMainForm::RegisterHotKeys() {
   hotKeys_->UnregisterAll();
+  bool all = true;
   if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kBringShortCut)))
-    hotKeys_->Register(kBringHotKey, sc);
+    all = hotKeys_->Register(kBringHotKey, sc) && all;
   if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kSendKeyShortCut)))
-    hotKeys_->Register(kSendKeyHotKey, sc);
+    all = hotKeys_->Register(kSendKeyHotKey, sc) && all;
+  return all;
+}
+
+void TKobarinMainForm::CreateHotKey() {
+  if (RegisterHotKeys()) {
+    if (hotKeyRetry_) hotKeyRetry_->stop();
+    return;
+  }
+  if (!hotKeyRetry_) {
+    hotKeyRetry_ = new QTimer(this);
+    hotKeyRetry_->setInterval(500);
+    connect(hotKeyRetry_, &QTimer::timeout, this, [this] {
+      if (RegisterHotKeys() || --hotKeyTriesLeft_ <= 0) hotKeyRetry_->stop();
+    });
+  }
+  hotKeyTriesLeft_ = 60;  // half a minute: a key another program holds stays refused
+  hotKeyRetry_->start();
 }
 
 void TKobarinMainForm::DestroyHotKey() {
+  if (hotKeyRetry_) hotKeyRetry_->stop();
   if (hotKeys_) hotKeys_->UnregisterAll();
 }
 
@@ -162,8 +182,7 @@ bool TKobarinMainForm::StartsHiddenInTray() {
 }
 
 void TKobarinMainForm::StartInTray() {
-  move(settings::Read(*RI_, settings::kMainLeft, x()),
-       settings::Read(*RI_, settings::kMainTop, y()));
+  PlaceAsStored();
   AfterShowOrHide();
 }
 
@@ -174,9 +193,12 @@ void TKobarinMainForm::RestartApplication() {
   RI_->UpdateFile();
   quitting_ = true;
   if (tray_) tray_->hide();
+  DestroyHotKey();  // the new instance grabs them
   SaveOnClose();
   std::vector<std::string> args;
-  for (const QString& a : args_) args.push_back(a.toStdString());
+  // The new instance shows itself: the user is at the calculator.
+  for (const QString& a : args_)
+    if (!StartsMinimized({a.toStdString()})) args.push_back(a.toStdString());
   if (StartAndWaitReady(ExecutablePath(), args, 10000)) {
     QApplication::quit();
     return;
@@ -186,6 +208,7 @@ void TKobarinMainForm::RestartApplication() {
   RI_->UpdateFile();
   quitting_ = false;
   if (tray_) tray_->show();
+  CreateHotKey();
   QMessageBox::critical(nullptr, AppTitle(), QStringLiteral("Failed to restart"));
   show();
 }

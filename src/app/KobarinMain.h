@@ -19,6 +19,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QMenu;
+class QTimer;
 class QAction;
 class QPushButton;
 class QSystemTrayIcon;
@@ -130,6 +131,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
  protected:
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
@@ -143,6 +145,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void ButtonClick();
   void InvHypClick();
   void AfterShowOrHide();
+  void PlaceAsStored();  // the frame at the stored Left and Top, on a screen
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
   // The tool windows, the date window and the key list close with this window.
@@ -197,6 +200,11 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   bool keyboardKnown_ = false;
   QStringList args_;
   GlobalHotKeys* hotKeys_ = nullptr;
+  // A refused hot key is tried again for a while: after a restart the instance before this
+  // one holds the keys until it has ended.
+  QTimer* hotKeyRetry_ = nullptr;
+  int hotKeyTriesLeft_ = 0;
+  bool RegisterHotKeys();
   QSystemTrayIcon* tray_ = nullptr;
   bool trayChecked_ = false;
   bool quitting_ = false;

@@ -11,6 +11,9 @@ class IniStore;
 // The first of the tool switches ("DateTime", "Loan", "Conversion", "Trigonometric",
 // after "-" or "/", any letter case) present in `args`; "" when none.
 std::string ToolSwitch(const std::vector<std::string>& args);
+// Whether `args` hold the switch of the start-up entry ("-Minimized" or "/Minimized", any
+// letter case): the window starts minimised, without taking the focus.
+bool StartsMinimized(const std::vector<std::string>& args);
 // Whether a second start must hand over to the running instance.
 bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args);
 
