@@ -448,11 +448,26 @@ bool TKobarinMainForm::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void TKobarinMainForm::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
+void TKobarinMainForm::setVisible(bool visible) {
+  // Laid out and placed before it shows: a window placed while it shows loses a minimised
+  // state, and before it is first made, its place is taken as its frame's.
+  if (visible && !isVisible() && !toolAlone_ && !placedForShow_) {
     WindowSizeSet();
     PlaceAsStored();
   }
+  placedForShow_ = false;
+  QWidget::setVisible(visible);
+}
+
+void TKobarinMainForm::StartMinimized() {
+  WindowSizeSet();
+  PlaceAsStored(false);
+  placedForShow_ = true;
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  showMinimized();
+}
+
+void TKobarinMainForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   AfterShowOrHide();
 }
@@ -466,13 +481,15 @@ void TKobarinMainForm::resizeEvent(QResizeEvent* e) {
   }
 }
 
-void TKobarinMainForm::PlaceAsStored() {
+void TKobarinMainForm::PlaceAsStored(bool makeWindow) {
   // Never stored: the window manager places it.
   if (!settings::Exists(*RI_, settings::kMainLeft) && !settings::Exists(*RI_, settings::kMainTop))
     return;
   const QPoint now = FramePosition(*this);
-  PlaceWindowFrame(*this, {settings::Read(*RI_, settings::kMainLeft, now.x()),
-                           settings::Read(*RI_, settings::kMainTop, now.y())});
+  PlaceWindowFrame(*this,
+                   {settings::Read(*RI_, settings::kMainLeft, now.x()),
+                    settings::Read(*RI_, settings::kMainTop, now.y())},
+                   makeWindow);
 }
 
 void TKobarinMainForm::hideEvent(QHideEvent* e) {

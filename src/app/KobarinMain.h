@@ -43,6 +43,9 @@ std::string GetVersionInfo(const std::string& keyWord);
 class TKobarinMainForm : public QWidget, public DentakuHost {
   Q_OBJECT
  public:
+  void setVisible(bool visible) override;
+  // The start of the start-up entry: minimised, without taking the focus.
+  void StartMinimized();
   // `store` is the settings store; `args` the command-line arguments after the program;
   // `english` picks the English key labels (the translation itself is installed by main).
   TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args, bool english = false);
@@ -145,7 +148,8 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void ButtonClick();
   void InvHypClick();
   void AfterShowOrHide();
-  void PlaceAsStored();  // the frame at the stored Left and Top, on a screen
+  void PlaceAsStored(bool makeWindow = true);  // the frame at the stored Left and Top, on a screen
+  bool placedForShow_ = false;
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
   // The tool windows, the date window and the key list close with this window.

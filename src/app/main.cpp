@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
   } else if (form.StartsHiddenInTray()) {
     form.StartInTray();
   } else if (StartsMinimized(args)) {
-    form.setAttribute(Qt::WA_ShowWithoutActivating);
-    form.showMinimized();
+    form.StartMinimized();
   } else {
     form.show();
   }

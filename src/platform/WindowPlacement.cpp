@@ -84,7 +84,10 @@ QPoint FramePosition(const QWidget& form) {
   return form.pos();  // a window's pos() is its frame's, once the frame is known
 }
 
-void PlaceWindowFrame(QWidget& form, QPoint frameTopLeft) {
+void PlaceWindowFrame(QWidget& form, QPoint frameTopLeft, bool makeWindow) {
+  // Made now, so that the window manager can tell the frame it will get: the window is kept
+  // whole on the screen, frame included.
+  if (makeWindow && !form.testAttribute(Qt::WA_WState_Created) && HasFrame(form)) form.winId();
   const QMargins m = ExpectedMargins(form);
   QRect frame(frameTopLeft, form.size().grownBy(m));
   if (QScreen* screen = ScreenFor(frame)) frame = FitFrame(frame, screen->availableGeometry());

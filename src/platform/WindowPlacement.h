@@ -25,8 +25,10 @@ void SaveWindowPlace(IniStore& store, const QWidget& form, std::string_view iden
 
 // Puts the window's frame at `frameTopLeft`, moved onto the available area of the screen it
 // lands on so that its title bar can be reached. Works before the window is first shown,
-// when the window system has not yet told the size of the frame.
-void PlaceWindowFrame(QWidget& form, QPoint frameTopLeft);
+// when the window system has not yet told the size of the frame. Unless `makeWindow` is
+// false, a window not yet made is made first, for the window manager to tell its frame: a
+// window to be shown minimised is not, since once made, a move would show it normal.
+void PlaceWindowFrame(QWidget& form, QPoint frameTopLeft, bool makeWindow = true);
 
 // The window's frame, also before the window manager has framed it.
 QRect ExpectedFrameGeometry(const QWidget& form);

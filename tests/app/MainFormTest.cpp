@@ -410,8 +410,8 @@ class MainFormTest : public QObject {
     QWidget other;
     RestoreWindowPlace(form->RI(), other, "RecordForm");
     QCOMPARE(other.size(), QSize(300, 200));
-    QCOMPARE(other.x(), area.right() + 1 - 300);
-    QCOMPARE(other.y(), area.top());
+    QCOMPARE(other.frameGeometry().right(), area.right());
+    QCOMPARE(other.frameGeometry().top(), area.top());
     // Nothing stored: the window is left where the window manager puts it.
     QWidget fresh;
     RestoreWindowPlace(form->RI(), fresh, "LoanForm");

@@ -409,6 +409,7 @@ class OptionFormTest : public QObject {
       if (!n.empty()) QCOMPARE(QString::fromStdString(stored), name);
     }
     // Another face chosen is stored by the name the list shows.
+    f.reset();
     auto g = Open("[Font]\nFont_FontName=" + n + "\n");
     const int other = g->ValueFontNameComboBox->currentIndex() == 0 ? 1 : 0;
     g->ValueFontNameComboBox->setCurrentIndex(other);
