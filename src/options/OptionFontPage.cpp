@@ -42,10 +42,21 @@ QComboBox* FontNameBox(const char* name) {
 void SelectFontName(QComboBox* box, const std::string& stored) {
   QString name = ToQString(stored);
   if (name.isEmpty()) name = QFontInfo(box->font()).family();  // what an empty name draws with
-  int index = box->findText(name, Qt::MatchFixedString);
+  // The list may add the foundry to a name that several foundries share: "Nimbus Sans [UKWN]".
+  const auto find = [box](const QString& face) {
+    for (int i = 0; i < box->count(); ++i) {
+      const QString item = box->itemText(i);
+      if (item.compare(face, Qt::CaseInsensitive) == 0 ||
+          (item.startsWith(face + QStringLiteral(" ["), Qt::CaseInsensitive) &&
+           item.endsWith(QLatin1Char(']'))))
+        return i;
+    }
+    return -1;
+  };
+  int index = find(name);
   for (const QString& face : InstalledFaceNames(name)) {
     if (index >= 0) break;
-    index = box->findText(face, Qt::MatchFixedString);
+    index = find(face);
   }
   if (index < 0 && !name.isEmpty()) {
     box->addItem(name);

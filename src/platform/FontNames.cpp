@@ -14,8 +14,7 @@ namespace kobarin {
 namespace {
 
 // The Japanese user-interface fonts of the other desktop: their stand-in must have the
-// Japanese glyphs, so they are matched for that language. Other names are matched without
-// one, as the desktop matches a name it is given.
+// Japanese glyphs, so they are matched for that language; other names for a Latin one.
 bool IsJapaneseFamily(const QString& family) {
   static const char* const names[] = {"MS UI Gothic", "MS PGothic", "MS Gothic", "MS PMincho",
                                       "MS Mincho",    "Meiryo",     "Meiryo UI", "Yu Gothic",
@@ -33,8 +32,10 @@ QStringList Substitute(const QString& family) {
   FcPattern* pattern = FcPatternCreate();
   const QByteArray name = family.toUtf8();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-  if (IsJapaneseFamily(family))
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  // Named explicitly: left out, the session's language is taken, and a Japanese session
+  // would draw Tahoma and Arial with the Japanese face.
+  const char* lang = IsJapaneseFamily(family) ? "ja" : "en";
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -58,17 +59,13 @@ QStringList InstalledFaceNames(const QString& family) {
   static QHash<QString, QStringList> known;
   auto it = known.constFind(family);
   if (it != known.constEnd()) return *it;
-  QStringList names;
-  if (QFontDatabase::hasFamily(family)) {
-    names = {family};
-  } else {
-    // Qt lists a face under one of its names (IPAPGothic as "IPA Pゴシック" in a Japanese
-    // session): asked by another, it is installed all the same.
-    names = Substitute(family);
-    const qsizetype same = names.indexOf(QRegularExpression(
-        QRegularExpression::escape(family), QRegularExpression::CaseInsensitiveOption));
-    if (same > 0) names.move(same, 0);
-  }
+  // Qt lists a face under one of its names (IPAPGothic as "IPA Pゴシック" in a Japanese
+  // session): asked by another, it is installed all the same.
+  QStringList names = Substitute(family);
+  const qsizetype same = names.indexOf(QRegularExpression(
+      QRegularExpression::escape(family), QRegularExpression::CaseInsensitiveOption));
+  if (same > 0) names.move(same, 0);
+  if (same < 0 && QFontDatabase::hasFamily(family)) names.prepend(family);
   known.insert(family, names);
   return names;
 }
