@@ -361,8 +361,9 @@ struct Simple {
   static constexpr int W = 236, H = 318;
   const QColor key{0, 255, 0};
   const QRect display{12, 34, 212, 52};
-  const QRect valueLabel{20, 38, 196, 44};
-  const QRect memoryLabel{20, 36, 60, 14};
+  // The memory line spans the display: it shows the title, "GT" and the memory value.
+  const QRect valueLabel{20, 46, 196, 38};
+  const QRect memoryLabel{20, 36, 196, 13};
   const QPoint origin{12, 98};
   const QSize cell{47, 34};
   const int gap = 8;

@@ -95,11 +95,28 @@ void TValuePanel::mouseMoveEvent(QMouseEvent* e) {
   DragWindowByDisplay(this, e);
 }
 
+namespace {
+constexpr char kDragArmed[] = "kobarinDragArmed";
+}
+
+void TValuePanel::mousePressEvent(QMouseEvent* e) {
+  ArmWindowDrag(this, e);
+  QWidget::mousePressEvent(e);
+}
+
+void ArmWindowDrag(QWidget* w, QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) w->window()->setProperty(kDragArmed, true);
+}
+
 void DragWindowByDisplay(QWidget* w, QMouseEvent* e) {
   // The display moves the window as its title bar would, for windows without one.
+  QWidget* window = w->window();
   const QPoint p = e->position().toPoint();
-  if (!(e->buttons() & Qt::LeftButton) || p.x() < 0 || p.y() < 0) return;
-  if (QWindow* handle = w->window()->windowHandle()) handle->startSystemMove();
+  if (!(e->buttons() & Qt::LeftButton) || p.x() < 0 || p.y() < 0 ||
+      !window->property(kDragArmed).toBool())
+    return;
+  window->setProperty(kDragArmed, false);
+  if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
 }
 
 TFormulaEdit::TFormulaEdit(QWidget* parent, TDentakuDisplay* engine)
@@ -307,6 +324,11 @@ void TDentakuDisplayWidget::arrange() {
 
 void TDentakuDisplayWidget::resizeEvent(QResizeEvent*) {
   arrange();
+}
+
+void TDentakuDisplayWidget::mousePressEvent(QMouseEvent* e) {
+  ArmWindowDrag(this, e);
+  QWidget::mousePressEvent(e);
 }
 
 void TDentakuDisplayWidget::mouseDoubleClickEvent(QMouseEvent*) {

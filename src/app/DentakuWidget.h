@@ -20,6 +20,9 @@ namespace kobarin {
 class TDentakuDisplay;
 
 // Starts moving the window when the left button is dragged over a display part.
+// A press of the left button on the display lets the next moves drag the window, once: after
+// the window manager's move the toolkit may never see the button come up.
+void ArmWindowDrag(QWidget* w, QMouseEvent* e);
 void DragWindowByDisplay(QWidget* w, QMouseEvent* e);
 
 class TValuePanel : public QWidget {
@@ -39,6 +42,7 @@ class TValuePanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -118,6 +122,7 @@ class TDentakuDisplayWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override;
 

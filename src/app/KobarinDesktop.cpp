@@ -22,6 +22,7 @@
 #include "SendKeys.h"
 #include "ShowOnce.h"
 #include "Skin.h"
+#include "StartupOptions.h"
 #include "TrigonometricForm.h"
 
 namespace kobarin {
@@ -43,11 +44,21 @@ bool CanTypeIntoOtherPrograms() {
 }
 }  // namespace
 
-void TKobarinMainForm::CreateHotKey() {
+bool TKobarinMainForm::RegisterHotKeys() {
   hotKeys_->UnregisterAll();
+  bool all = true;
+  if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kBringShortCut)))
+    all = hotKeys_->Register(kBringHotKey, sc) && all;
+  if (auto sc = static_cast<ShortCut>(settings::Read(*RI_, settings::kSendKeyShortCut)))
+    all = hotKeys_->Register(kSendKeyHotKey, sc) && all;
+  return all;
+}
+
+void TKobarinMainForm::CreateHotKey() {
   const auto bring = static_cast<ShortCut>(settings::Read(*RI_, settings::kBringShortCut));
   const auto send = static_cast<ShortCut>(settings::Read(*RI_, settings::kSendKeyShortCut));
   if (WaylandSession()) {
+    hotKeys_->UnregisterAll();
     // Keys of the whole desktop are the desktop's to give: asked of its portal, if any.
     if ((!bring && !send) || !PortalShortcuts::Available()) return;
     if (!portal_) {
@@ -68,11 +79,23 @@ void TKobarinMainForm::CreateHotKey() {
     portal_->Bind(list);
     return;
   }
-  if (bring) hotKeys_->Register(kBringHotKey, bring);
-  if (send) hotKeys_->Register(kSendKeyHotKey, send);
+  if (RegisterHotKeys()) {
+    if (hotKeyRetry_) hotKeyRetry_->stop();
+    return;
+  }
+  if (!hotKeyRetry_) {
+    hotKeyRetry_ = new QTimer(this);
+    hotKeyRetry_->setInterval(500);
+    connect(hotKeyRetry_, &QTimer::timeout, this, [this] {
+      if (RegisterHotKeys() || --hotKeyTriesLeft_ <= 0) hotKeyRetry_->stop();
+    });
+  }
+  hotKeyTriesLeft_ = 60;  // half a minute: a key another program holds stays refused
+  hotKeyRetry_->start();
 }
 
 void TKobarinMainForm::DestroyHotKey() {
+  if (hotKeyRetry_) hotKeyRetry_->stop();
   if (hotKeys_) hotKeys_->UnregisterAll();
 }
 
@@ -237,8 +260,7 @@ bool TKobarinMainForm::StartsHiddenInTray() {
 }
 
 void TKobarinMainForm::StartInTray() {
-  move(settings::Read(*RI_, settings::kMainLeft, x()),
-       settings::Read(*RI_, settings::kMainTop, y()));
+  PlaceAsStored();
   AfterShowOrHide();
 }
 
@@ -249,9 +271,12 @@ void TKobarinMainForm::RestartApplication() {
   RI_->UpdateFile();
   quitting_ = true;
   if (tray_) tray_->hide();
+  DestroyHotKey();  // the new instance grabs them
   SaveOnClose();
   std::vector<std::string> args;
-  for (const QString& a : args_) args.push_back(a.toStdString());
+  // The new instance shows itself: the user is at the calculator.
+  for (const QString& a : args_)
+    if (!StartsMinimized({a.toStdString()})) args.push_back(a.toStdString());
   if (StartAndWaitReady(ExecutablePath(), args, 10000)) {
     QApplication::quit();
     return;
@@ -261,6 +286,7 @@ void TKobarinMainForm::RestartApplication() {
   RI_->UpdateFile();
   quitting_ = false;
   if (tray_) tray_->show();
+  CreateHotKey();
   QMessageBox::critical(nullptr, AppTitle(), QStringLiteral("Failed to restart"));
   show();
 }

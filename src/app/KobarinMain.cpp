@@ -32,6 +32,7 @@
 #include "DesktopServices.h"
 #include "EngineSettings.h"
 #include "Faults.h"
+#include "FontNames.h"
 #include "Help.h"
 #include "HistoryFile.h"
 #include "IniStore.h"
@@ -60,7 +61,7 @@ QString WriteFailedText() {
 
 QFont FontFromStore(const IniStore& s, const settings::TextSetting& name,
                     const settings::IntSetting& size, const settings::IntSetting* style) {
-  QFont f(QString::fromStdString(settings::Read(s, name)));
+  QFont f = FontOfStoredFamily(QString::fromStdString(settings::Read(s, name)));
   f.setPointSize(settings::Read(s, size));
   const int bits = style ? settings::Read(s, *style) : 0;
   f.setBold(bits & settings::kFontBold);
@@ -78,10 +79,13 @@ QString UiFontFamily(bool english) {
   static const char* const others[] = {"IPAPGothic",       "IPAexGothic",        "IPAGothic",
                                        "Noto Sans CJK JP", "Noto Sans JP",       "TakaoPGothic",
                                        "VL PGothic",       "Droid Sans Japanese"};
-  // One look at the list: asking for each name costs a font substitution per missing name.
+  // One look at the list first: asking the font configuration costs a match per name. The
+  // Japanese interface asks it too, since the list shows some faces under their Japanese
+  // names only (IPAPGothic as "IPA Pゴシック").
   const QStringList installed = QFontDatabase::families();
   const auto has = [&](const char* name) {
-    return installed.contains(QLatin1String(name), Qt::CaseInsensitive);
+    return installed.contains(QLatin1String(name), Qt::CaseInsensitive) ||
+           (!english && IsInstalledFamily(QLatin1String(name)));
   };
   for (const char* name : windows)
     if (has(name)) return QString::fromLatin1(name);
@@ -111,7 +115,7 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setFocusPolicy(Qt::StrongFocus);
   QFont ui = font();
-  ui.setFamily(UiFontFamily(english_));
+  ui.setFamily(FontOfStoredFamily(UiFontFamily(english_)).family());
   setFont(ui);
 
   dentaku_ = std::make_unique<TDentakuDisplay>();
@@ -265,11 +269,12 @@ void TKobarinMainForm::WindowSizeSet() {
     layingOut_ = false;
     return;
   }
-  if (skinView_ && skinView_->HasSkin()) {
-    skinView_->Clear();
+  if (skinView_) {
+    if (skinView_->HasSkin()) skinView_->Clear();
     skinView_->hide();
-    clearMask();
   }
+  // Also after a skin that failed to load: the shape of the one before must go.
+  if (!mask().isEmpty()) clearMask();
   display_->show();
   // Each change of the icon sends every size of it to the X server: only when it differs.
   const QIcon appIcon = QApplication::windowIcon();
@@ -335,7 +340,7 @@ void TKobarinMainForm::WindowSizeSet() {
   }
 
   // The buttons' font defaults to the window's own; its size follows the display's.
-  QFont btnFont(QString::fromStdString(
+  QFont btnFont = FontOfStoredFamily(QString::fromStdString(
       settings::Read(s, settings::kBtnFontName, font().family().toStdString())));
   btnFont.setPointSize(std::max(1, L.buttonFontSize));
   const int btnStyle = settings::Read(s, settings::kBtnFontStyle);
@@ -518,15 +523,48 @@ bool TKobarinMainForm::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void TKobarinMainForm::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    int left = settings::Read(*RI_, settings::kMainLeft, x());
-    int top = settings::Read(*RI_, settings::kMainTop, y());
-    move(left, top);
+void TKobarinMainForm::setVisible(bool visible) {
+  // Laid out and placed before it shows: a window placed while it shows loses a minimised
+  // state, and before it is first made, its place is taken as its frame's.
+  if (visible && !isVisible() && !toolAlone_ && !placedForShow_) {
     WindowSizeSet();
+    PlaceAsStored();
   }
+  placedForShow_ = false;
+  QWidget::setVisible(visible);
+}
+
+void TKobarinMainForm::StartMinimized() {
+  WindowSizeSet();
+  PlaceAsStored(false);
+  placedForShow_ = true;
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  showMinimized();
+}
+
+void TKobarinMainForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   AfterShowOrHide();
+}
+
+void TKobarinMainForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // Without buttons the display is the window: it follows a widened window at once.
+  if (IsButtonlessStyle(style_) && display_ && display_->width() != width()) {
+    display_->setGeometry(0, 0, width(), display_->height());
+    RefreshDisplay();
+  }
+}
+
+void TKobarinMainForm::PlaceAsStored(bool makeWindow) {
+  // Never stored: the window manager places it.
+  if (!settings::Exists(*RI_, settings::kMainLeft) && !settings::Exists(*RI_, settings::kMainTop))
+    return;
+  const QPoint now = FramePosition(*this);
+  PlaceWindowFrame(*this,
+                   {settings::Read(*RI_, settings::kMainLeft, now.x()),
+                    settings::Read(*RI_, settings::kMainTop, now.y())},
+                   makeWindow);
 }
 
 void TKobarinMainForm::hideEvent(QHideEvent* e) {
@@ -555,8 +593,9 @@ void TKobarinMainForm::SaveOnClose() {
   settings::Write(*RI_, settings::kExeName, ExecutablePath());
   settings::Write(*RI_, settings::kVersion, GetVersionInfo("FileVersion"));
   if (!toolAlone_) {
-    settings::Write(*RI_, settings::kMainLeft, x());
-    settings::Write(*RI_, settings::kMainTop, y());
+    const QPoint frame = FramePosition(*this);
+    settings::Write(*RI_, settings::kMainLeft, frame.x());
+    settings::Write(*RI_, settings::kMainTop, frame.y());
     if (IsButtonlessStyle(style_) && formula) settings::Write(*RI_, settings::kMainWidth, width());
   }
   if (!settings::Read(*RI_, settings::kSaveMemory)) dentaku_->SetMemory(0);
@@ -589,8 +628,10 @@ void TKobarinMainForm::closeEvent(QCloseEvent* e) {
   }
   SaveOnClose();
   e->accept();
-  // The calculator never showed, so its closing is no "last window closed" to Qt.
-  if (toolAlone_) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  // The calculator never showed, or lived in the tray as a tool window: either way its
+  // closing is no "last window closed" to Qt, and the program would stay without a window.
+  if (toolAlone_ || tray_)
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 QMenu* TKobarinMainForm::ContextMenu() {

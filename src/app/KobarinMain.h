@@ -20,6 +20,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QMenu;
+class QTimer;
 class QAction;
 class QPushButton;
 class QSystemTrayIcon;
@@ -44,6 +45,9 @@ std::string GetVersionInfo(const std::string& keyWord);
 class TKobarinMainForm : public QWidget, public DentakuHost {
   Q_OBJECT
  public:
+  void setVisible(bool visible) override;
+  // The start of the start-up entry: minimised, without taking the focus.
+  void StartMinimized();
   // `store` is the settings store; `args` the command-line arguments after the program;
   // `english` picks the English key labels (the translation itself is installed by main).
   TKobarinMainForm(std::unique_ptr<IniStore> store, const QStringList& args, bool english = false);
@@ -136,6 +140,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
  protected:
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
@@ -153,15 +158,16 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void ButtonClick();
   void InvHypClick();
   void AfterShowOrHide();
+  void PlaceAsStored(bool makeWindow = true);  // the frame at the stored Left and Top, on a screen
+  bool placedForShow_ = false;
   void BuildButtons(bool withFunctions);
   void SaveOnClose();
   // The history kept between runs: read before the window shows, written at close and
   // when the user clears it.
   void LoadKeptHistory();
   void SaveKeptHistory();
-  bool keptHistoryBlocked_ = false;
-  bool toldClipboardOnly_ = false;  // said once that the value went to the clipboard  // a damaged
-                                    // file could not be set aside
+  bool keptHistoryBlocked_ = false;  // a damaged file could not be set aside
+  bool toldClipboardOnly_ = false;   // said once that the value went to the clipboard
   // The tool windows, the date window and the key list close with this window.
   void CloseSecondaryWindows();
   void OpenDateTime();
@@ -215,6 +221,11 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   QStringList args_;
   GlobalHotKeys* hotKeys_ = nullptr;
   PortalShortcuts* portal_ = nullptr;  // global keys on a Wayland desktop
+  // A refused hot key is tried again for a while: after a restart the instance before this
+  // one holds the keys until it has ended.
+  QTimer* hotKeyRetry_ = nullptr;
+  int hotKeyTriesLeft_ = 0;
+  bool RegisterHotKeys();
   QSystemTrayIcon* tray_ = nullptr;
   bool trayChecked_ = false;
   bool quitting_ = false;

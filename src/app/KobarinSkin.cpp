@@ -66,7 +66,9 @@ void TKobarinMainForm::LayoutSkin() {
   }
   setFixedSize(skinView_->size());
   setMask(skinView_->Mask());
-  skinView_->SetActive(!isVisible() || isActiveWindow());
+  // The program, not this window, is what is active: after the options dialog closes the
+  // window is not yet active again, though the program never stopped being so.
+  skinView_->SetActive(!isVisible() || QApplication::applicationState() == Qt::ApplicationActive);
   RefreshDisplay();
   UpdateCaptionIndicator();
 }

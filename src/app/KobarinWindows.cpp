@@ -100,8 +100,7 @@ void TKobarinMainForm::CloseSecondaryWindows() {
 void TKobarinMainForm::OpenToolAlone(const std::string& toolSwitch) {
   toolAlone_ = true;
   // Kept out of sight at its stored place, so that closing saves nothing wrong.
-  move(settings::Read(*RI_, settings::kMainLeft, x()),
-       settings::Read(*RI_, settings::kMainTop, y()));
+  PlaceAsStored();
   AfterShowOrHide();
   QWidget* tool = nullptr;
   if (toolSwitch == "DateTime") {

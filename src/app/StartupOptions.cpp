@@ -38,6 +38,13 @@ std::string InstanceCommand(const std::vector<std::string>& args, std::string& e
   return command;
 }
 
+bool StartsMinimized(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a.size() > 1 && (a[0] == '-' || a[0] == '/') && SameText(a.substr(1), "Minimized"))
+      return true;
+  return false;
+}
+
 bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args) {
   return settings::Read(store, settings::kDeterrenceDoubleAP) &&
          !settings::Read(store, settings::kNotDeterrenceDoubleAP) && ToolSwitch(args).empty();

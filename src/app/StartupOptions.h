@@ -16,6 +16,9 @@ std::string ToolSwitch(const std::vector<std::string>& args);
 // (--show=nothing) or a second command sets `error`; other words are left to Qt and the
 // tool switches.
 std::string InstanceCommand(const std::vector<std::string>& args, std::string& error);
+// Whether `args` hold the switch of the start-up entry ("-Minimized" or "/Minimized", any
+// letter case): the window starts minimised, without taking the focus.
+bool StartsMinimized(const std::vector<std::string>& args);
 // Whether a second start must hand over to the running instance.
 bool RefuseSecondInstance(const IniStore& store, const std::vector<std::string>& args);
 

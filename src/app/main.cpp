@@ -1,5 +1,6 @@
 // kobarin: the calculator window.
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -72,10 +73,16 @@ int main(int argc, char** argv) {
 
   InstallTranslation(app, english);
 
-  // A style that cannot be had falls back to the plain one.
-  QString styleName = QString::fromStdString(settings::Read(*store, settings::kVCLStyle));
-  if (styleName.isEmpty() || !QApplication::setStyle(styleName))
-    QApplication::setStyle(QStringLiteral("Windows"));
+  // "Windows", the default, is the plain system look: the desktop's own style, the one Qt
+  // picks for the platform theme, with the desktop's palette. Qt's own style of that name
+  // would draw a look of another system. A style that cannot be had falls back to it.
+  const QString styleName = QString::fromStdString(settings::Read(*store, settings::kVCLStyle));
+  const bool plain =
+      styleName.isEmpty() || styleName.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) == 0;
+  if (plain || !QApplication::setStyle(styleName)) {
+    if (QApplication::style()->name().compare(QStringLiteral("Windows"), Qt::CaseInsensitive) == 0)
+      QApplication::setStyle(QStringLiteral("Fusion"));  // the theme names no style of its own
+  }
 
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
@@ -84,6 +91,8 @@ int main(int argc, char** argv) {
     form.OpenToolAlone(tool);
   } else if (form.StartsHiddenInTray()) {
     form.StartInTray();
+  } else if (StartsMinimized(args)) {
+    form.StartMinimized();
   } else {
     form.show();
   }

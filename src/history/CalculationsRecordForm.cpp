@@ -121,6 +121,8 @@ TCalculationsRecordForm::TCalculationsRecordForm(const TToolContext& context)
     : QWidget(context.owner, Qt::Tool), context_(context), store_(context.calc) {
   setWindowTitle(tr("計算履歴"));
   setObjectName(QStringLiteral("CalculationsRecordForm"));
+  // The window's scale reaches its lettering too, as in the other secondary windows.
+  setFont(ScaledFont(context_, font()));
 
   commonModel_ = new RecordTableModel(&store_.CommonList, this);
   infixModel_ = new RecordTableModel(&store_.InfixList, this);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "Colors.h"
+#include "FontNames.h"
 #include "IniStore.h"
 #include "Option.h"
 #include "OptionCore.h"
@@ -35,12 +37,43 @@ QComboBox* FontNameBox(const char* name) {
   return box;
 }
 
-void SelectFontName(QComboBox* box, const std::string& name) {
-  box->setCurrentIndex(box->findText(ToQString(name), Qt::MatchFixedString));
+// Shows the face that draws the stored family: a name of another desktop (Tahoma, MS UI
+// Gothic) is not in the list, nor is an installed face under another language's name.
+void SelectFontName(QComboBox* box, const std::string& stored) {
+  QString name = ToQString(stored);
+  if (name.isEmpty()) name = QFontInfo(box->font()).family();  // what an empty name draws with
+  // The list may add the foundry to a name that several foundries share: "Nimbus Sans [UKWN]".
+  const auto find = [box](const QString& face) {
+    for (int i = 0; i < box->count(); ++i) {
+      const QString item = box->itemText(i);
+      if (item.compare(face, Qt::CaseInsensitive) == 0 ||
+          (item.startsWith(face + QStringLiteral(" ["), Qt::CaseInsensitive) &&
+           item.endsWith(QLatin1Char(']'))))
+        return i;
+    }
+    return -1;
+  };
+  int index = find(name);
+  for (const QString& face : InstalledFaceNames(name)) {
+    if (index >= 0) break;
+    index = find(face);
+  }
+  if (index < 0 && !name.isEmpty()) {
+    box->addItem(name);
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
+  box->setProperty("storedName", name);
+  box->setProperty("shownIndex", index);
 }
 
+// The stored name stays as it was unless another face was chosen, and is never emptied.
 std::string FontNameOf(const QComboBox* box) {
-  return box->currentIndex() >= 0 ? ToStdString(box->currentText()) : std::string();
+  const QString stored = box->property("storedName").toString();
+  if (box->currentIndex() < 0 || box->currentText().isEmpty() ||
+      (box->currentIndex() == box->property("shownIndex").toInt() && !stored.isEmpty()))
+    return ToStdString(stored);
+  return ToStdString(box->currentText());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Option.h"
 #include "OptionCore.h"
 #include "OptionPageKit.h"
+#include "Paths.h"
 
 namespace kobarin {
 
@@ -68,7 +69,13 @@ void TOptionForm::StoreSkinPage() {
 
 void TOptionForm::SkinDirButtonClick() {
   const QString old = SkinDir;
-  const QString dir = ChooseFolder(tr("スキンのあるフォルダを選択します"), SkinDir);
+  // Among the other skins beside the one in use; with none, among the shipped samples.
+  QString start;
+  if (!SkinDir.isEmpty() && QFileInfo(SkinDir).isDir())
+    start = QFileInfo(SkinDir).absolutePath();
+  else
+    start = ToQString(ResourceDir("skins"));
+  const QString dir = ChooseFolder(tr("スキンのあるフォルダを選択します"), start);
   if (dir.isEmpty()) return;
   SkinDir = dir;
   if (!LoadSkinPreview(dir)) SkinDir = old;

@@ -149,7 +149,8 @@ bool WriteAutostartEntry(const std::string& title, const std::string& exePath) {
   std::error_code ec;
   std::filesystem::create_directories(ConfigHome() + "/autostart", ec);
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapeDesktopString(title) +
-                     "\nExec=" + QuoteDesktopExec(exePath) + "\nTerminal=false\n";
+                     "\nExec=" + QuoteDesktopExec(exePath) + " " + kStartMinimizedSwitch +
+                     "\nTerminal=false\n";
   return WriteFileAtomic(AutostartPath(title), text);
 }
 

@@ -49,10 +49,17 @@ std::uint32_t VirtualKeyToKeySym(std::uint8_t vk, bool keypad, bool jpLayout);
 bool NumLockIsOn();
 void PressNumLock();
 
+// The frame the window manager puts around the not yet mapped X window `window` (left, top,
+// right, bottom), asked of a window manager that answers such requests; false when none
+// does, or without X.
+bool WindowManagerFrame(unsigned long window, int& left, int& top, int& right, int& bottom);
+
 // Gives unused heap memory back to the system (the working set trim on deactivation).
 void TrimWorkingSet();
 
-// The start-up entry: $XDG_CONFIG_HOME/autostart/<title>.desktop.
+// The start-up entry: $XDG_CONFIG_HOME/autostart/<title>.desktop. It starts the program
+// minimised, without taking the focus, through this switch.
+inline constexpr char kStartMinimizedSwitch[] = "-Minimized";
 std::string AutostartPath(const std::string& title);
 bool AutostartExists(const std::string& title);
 // Written whole or not at all; the command is the executable's own path, quoted as

@@ -60,6 +60,10 @@ int ReadPlacePart(const IniStore& store, std::string_view ident, std::string_vie
   return store.ReadInteger(kPositionSection, PlaceKey(ident, part), def);
 }
 
+bool PlacePartExists(const IniStore& store, std::string_view ident, std::string_view part) {
+  return store.ValueExists(kPositionSection, PlaceKey(ident, part));
+}
+
 StoredPlace ReadPlace(const IniStore& store, std::string_view ident, const StoredPlace& current) {
   return {ReadPlacePart(store, ident, "Left", current.left),
           ReadPlacePart(store, ident, "Top", current.top),

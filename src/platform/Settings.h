@@ -165,6 +165,7 @@ StoredPlace ReadPlace(const IniStore& store, std::string_view ident, const Store
 void WritePlace(IniStore& store, std::string_view ident, const StoredPlace& place);
 // One part of a window's place, for a window that restores only some of them.
 int ReadPlacePart(const IniStore& store, std::string_view ident, std::string_view part, int def);
+bool PlacePartExists(const IniStore& store, std::string_view ident, std::string_view part);
 
 // ---- "Memory" ----
 inline constexpr TextSetting kMemory{"Memory", "Memory", "0"};

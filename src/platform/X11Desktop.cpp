@@ -1,5 +1,7 @@
 // Global hot keys, synthesised keys and NumLock through X11 connections of our own, so
 // that grabs and fake key events never disturb the toolkit's connection.
+#include <unistd.h>
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -11,6 +13,7 @@
 #ifdef KOBARIN_HAVE_X11
 // After every Qt header: the X headers define macros such as None and KeyPress.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -436,7 +439,82 @@ void PressNumLock() {
   });
 }
 
+namespace {
+
+bool ReadFrameExtents(Display* d, Window window, Atom atom, long out[4]) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool ok = false;
+  WithoutErrors(d, [&] {
+    if (XGetWindowProperty(d, window, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+      std::copy_n(reinterpret_cast<long*>(data), 4, out);
+      ok = true;
+    }
+  });
+  if (data) XFree(data);
+  return ok;
+}
+
+bool WindowManagerAnswers(Display* d, Atom request) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
+  if (supported != None &&
+      XGetWindowProperty(d, DefaultRootWindow(d), supported, 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, request) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+bool WindowManagerFrame(unsigned long window, int& left, int& top, int& right, int& bottom) {
+  Display* d = KeyDisplay();
+  if (!d || window == 0) return false;
+  const Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", True);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  if (request == None || !WindowManagerAnswers(d, request)) return false;
+  long e[4] = {};
+  bool ok = ReadFrameExtents(d, window, extents, e);
+  if (!ok) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = request;
+    ev.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
+    XFlush(d);
+    // The window manager answers at once; a busy one is given a fifth of a second.
+    for (int i = 0; i < 40 && !ok; ++i) {
+      usleep(5000);
+      ok = ReadFrameExtents(d, window, extents, e);
+    }
+  }
+  if (!ok) return false;
+  left = static_cast<int>(e[0]);
+  right = static_cast<int>(e[1]);
+  top = static_cast<int>(e[2]);
+  bottom = static_cast<int>(e[3]);
+  return true;
+}
+
 #else  // no X11 client libraries: every service is absent
+
+bool WindowManagerFrame(unsigned long, int&, int&, int&, int&) {
+  return false;
+}
 
 std::uint32_t VirtualKeyToKeySym(std::uint8_t, bool, bool) {
   return 0;

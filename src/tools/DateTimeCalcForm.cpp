@@ -612,10 +612,10 @@ void TDateTimeCalcForm::showEvent(QShowEvent* e) {
     DDChange();
     if (ctx_.store) pages_->setCurrentIndex(settings::Read(*ctx_.store, settings::kDateTimePage));
     FitToContent();
-    const int height = this->height();
-    if (ctx_.store) RestoreWindowPlace(*ctx_.store, *this, "DateTimeCalcForm");
     // The height follows the layout, whatever the stored one says.
-    resize(std::max(width(), minimumWidth_), height);
+    if (ctx_.store)
+      RestoreWindowPlace(*ctx_.store, *this, "DateTimeCalcForm", PlaceParts::NoHeight);
+    if (width() < minimumWidth_) resize(minimumWidth_, height());
     if (!firstCleate_) {
       for (DateRow* r : {&dt_, &dd1_, &dd2_}) {
         QSignalBlocker b(r->date);

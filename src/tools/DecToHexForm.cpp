@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <cmath>
 
@@ -24,6 +25,7 @@
 #include "IniStore.h"
 #include "Settings.h"
 #include "ShowOnce.h"
+#include "WindowPlacement.h"
 
 namespace kobarin {
 namespace {
@@ -239,15 +241,16 @@ void TCalcHexForm::showEvent(QShowEvent* e) {
 void TCalcHexForm::PlaceBesideMainWindow() {
   QWidget* main = ctx_.owner;
   if (!main) return;
-  const QRect m = main->frameGeometry();
+  // Frame to frame: the main window's keys stay uncovered.
+  const QRect m = ExpectedFrameGeometry(*main);
   QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
-  const int screenBottom = screen ? screen->geometry().y() + screen->geometry().height() : 1080;
-  const int own = frameGeometry().height();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+  const int own = ExpectedFrameGeometry(*this).height();
   placing_ = true;
-  if (m.y() + m.height() + own < screenBottom)
-    move(m.x(), m.y() + m.height());
+  if (m.bottom() + 1 + own <= area.bottom() + 1)
+    PlaceWindowFrame(*this, {m.x(), m.bottom() + 1});
   else
-    move(m.x(), m.y() - own);
+    PlaceWindowFrame(*this, {m.x(), m.y() - own});
   placing_ = false;
 }
 
@@ -263,7 +266,19 @@ void TCalcHexForm::CalcHexWindowSizeSet() {
   const QFontMetrics fm(displayFont);
   const int lineHeight = host_.displayHeight ? host_.displayHeight() : fm.height() + 8;
   HexPanel->setFont(displayFont);
-  const int width = fm.horizontalAdvance(QString(16, QLatin1Char('A'))) + 10;
+  int width = fm.horizontalAdvance(QString(16, QLatin1Char('A'))) + 10;
+  // The caption is the only place the mode shows: wide enough for the longest one beside
+  // the title bar's buttons.
+  QFont captionFont = font();
+  captionFont.setBold(true);
+  const QFontMetrics cm(captionFont);
+  const QString hex = QCoreApplication::translate("DecToHexCalc", kHexCaption);
+  const int longest = std::max(
+      cm.horizontalAdvance(hex + QStringLiteral(" Qword")),
+      cm.horizontalAdvance(hex + QStringLiteral(" ") +
+                           QCoreApplication::translate("DecToHexCalc", kHexDecimalCaption)));
+  const int buttons = 4 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  width = std::max(width, longest + buttons + 16);
   const int panelHeight = lineHeight + 3;
   int height = panelHeight;
   HexPanel->setGeometry(0, 0, width, panelHeight);

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -425,17 +428,48 @@ class MainFormTest : public QObject {
     auto form = Make(
         "[Position]\nRecordFormLeft=5000\nRecordFormTop=-40\nRecordFormWidth=300\n"
         "RecordFormHeight=200\nLeft=5000\n");
-    QCOMPARE(form->x(), 5000);  // the main window itself is not pulled back
+    // Every window, the main one too, comes back on the screen it lands on.
+    const QRect area = form->screen()->availableGeometry();
+    QCOMPARE(form->frameGeometry().right(), area.right());
     QWidget other;
     RestoreWindowPlace(form->RI(), other, "RecordForm");
-    QRect desktop = other.screen()->virtualGeometry();
     QCOMPARE(other.size(), QSize(300, 200));
-    QCOMPARE(other.x(), desktop.right() + 1 - 300);
-    QCOMPARE(other.y(), 0);
+    QCOMPARE(other.frameGeometry().right(), area.right());
+    QCOMPARE(other.frameGeometry().top(), area.top());
+    // Nothing stored: the window is left where the window manager puts it.
+    QWidget fresh;
+    RestoreWindowPlace(form->RI(), fresh, "LoanForm");
+    QVERIFY(!fresh.testAttribute(Qt::WA_Moved));
     other.move(10, 20);
     SaveWindowPlace(form->RI(), other, "RecordForm");
     QCOMPARE(form->RI().ReadInteger("position", "recordformleft", 0), 10);
     QCOMPARE(form->RI().ReadInteger("Position", "RecordFormHeight", 0), 200);
+  }
+
+  void failedSkinDropsTheShape() {
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    for (int y = 45; y < 90; ++y)  // a see-through lower left quarter
+      for (int x = 0; x < 60; ++x) picture.setPixelColor(x, y, Qt::magenta);
+    const auto skin = [&](const char* name, const char* buttons) {
+      QDir(dir_.path()).mkpath(name);
+      const QString folder = dir_.filePath(name);
+      picture.save(folder + "/default.bmp", "BMP");
+      QFile ini(folder + "/skin.ini");
+      ini.open(QIODevice::WriteOnly);
+      ini.write(QByteArray("[Graphics]\ndefault=default.bmp\n[Buttons]\n") + buttons);
+      return folder.toStdString();
+    };
+    const std::string good = skin("good", "DK_1=70,10,20,20\n");
+    const std::string bad = skin("bad", "DK_Back=1,2,x,4\n");  // no number: the skin fails
+    auto form = Make("[Option]\nDentakuStyle=4\nSkinDirectory=" + good + "\n");
+    QVERIFY(!form->mask().isEmpty());
+    form->RI().WriteString("Option", "SkinDirectory", bad);
+    form->WindowSizeSet();
+    QCOMPARE(form->RI().ReadInteger("Option", "DentakuStyle", -1), 2);
+    // Every button of the normal style can be reached again.
+    QVERIFY(form->mask().isEmpty());
+    QVERIFY(form->width() > 120);
   }
 
   void titleBarToggle() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "Colors.h"
 #include "DentakuDisplay.h"
+#include "FontNames.h"
 #include "IniStore.h"
 #include "Option.h"
 
@@ -163,7 +165,10 @@ class OptionFormTest : public QObject {
     QVERIFY(f->ValueFontBoldCheckBox->isChecked() && f->ValueFontItalicCheckBox->isChecked());
     QVERIFY(!f->FormulaFont_ValueBoldCheckBox->isChecked());
     QVERIFY(f->FormulaFont_ValueItalicCheckBox->isChecked());
-    QCOMPARE(f->ValueFontNameComboBox->currentIndex(), -1);
+    // A name that is not installed shows the face that draws it.
+    QVERIFY(f->ValueFontNameComboBox->currentIndex() >= 0);
+    QCOMPARE(QFontInfo(QFont(f->ValueFontNameComboBox->currentText())).family(),
+             QFontInfo(FontOfStoredFamily("NoSuchFontAnywhere")).family());
     QCOMPARE(f->ValueFontColorBox->Selected(), 0x00804020);
     QCOMPARE(f->ValueBackColorBox->Selected(), 255);
     QCOMPARE(f->FormulaFont_FunctionColorBox->Selected(), 16711680);
@@ -394,6 +399,44 @@ class OptionFormTest : public QObject {
     QCOMPARE(OnDisk().ReadInteger("Option", "AlphaBlendValue", -1), alpha);
   }
 
+  void fontNamesKeptUnlessChanged_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Tahoma") << "Tahoma";
+    QTest::newRow("Arial") << "Arial";
+    QTest::newRow("MS UI Gothic") << "MS UI Gothic";
+    QTest::newRow("MS Pゴシック") << "MS Pゴシック";
+    QTest::newRow("not a font") << "NoSuchFontAnywhere";
+    QTest::newRow("empty") << "";
+  }
+  void fontNamesKeptUnlessChanged() {
+    QFETCH(QString, name);
+    const std::string n = name.toStdString();
+    auto f = Open("[Font]\nFont_FontName=" + n + "\nBtnFont_FontName=" + n +
+                  "\nFormulaFont_FontName=" + n + "\n");
+    const struct {
+      QComboBox* box;
+      const char* key;
+    } boxes[] = {{f->ValueFontNameComboBox, "Font_FontName"},
+                 {f->ButtonFontNameComboBox, "BtnFont_FontName"},
+                 {f->FormulaFontNameComboBox, "FormulaFont_FontName"}};
+    for (const auto& b : boxes) QVERIFY2(!b.box->currentText().isEmpty(), b.key);
+    f->OKButtonClick();
+    for (const auto& b : boxes) {
+      const std::string stored = OnDisk().ReadString("Font", b.key, "<none>");
+      QVERIFY2(!stored.empty(), b.key);
+      // Untouched, the stored name stays; an empty one becomes the face drawn for it.
+      if (!n.empty()) QCOMPARE(QString::fromStdString(stored), name);
+    }
+    // Another face chosen is stored by the name the list shows.
+    f.reset();
+    auto g = Open("[Font]\nFont_FontName=" + n + "\n");
+    const int other = g->ValueFontNameComboBox->currentIndex() == 0 ? 1 : 0;
+    g->ValueFontNameComboBox->setCurrentIndex(other);
+    g->OKButtonClick();
+    QCOMPARE(QString::fromStdString(OnDisk().ReadString("Font", "Font_FontName", "")),
+             g->ValueFontNameComboBox->itemText(other));
+  }
+
   void confirmStoresAndApplies() {
     calc_->SetValueExt(5);
     auto f = Open("[Option]\nViewBtn=1\n");
@@ -429,7 +472,7 @@ class OptionFormTest : public QObject {
     } stored[] = {
         {"Font", "Font_FontStyle", "3"},
         {"Font", "Font_FontColor", "clBlue"},
-        {"Font", "Font_FontName", ""},  // no font of that name here
+        {"Font", "Font_FontName", "Tahoma"},  // the default, not installed here, kept
         {"Font", "Font_FontCharset", "1"},
         {"Font", "BtnFont_FontColor", "clBtnText"},
         {"Font", "FormulaFont_FontColor", "-16777208"},

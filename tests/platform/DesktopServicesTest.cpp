@@ -126,10 +126,11 @@ TEST_F(DesktopFiles, AutostartEntryRoundTrip) {
   ASSERT_NE(exec, std::string::npos);
   exec += 6;
   std::string line = text.substr(exec, text.find('\n', exec) - exec);
-  EXPECT_EQ(ExecArguments(line), std::vector<std::string>{exe});
+  EXPECT_EQ(ExecArguments(line), (std::vector<std::string>{exe, "-Minimized"}));
 
   ASSERT_TRUE(WriteAutostartEntry(title, "/usr/bin/kobarin"));  // replaced whole
-  EXPECT_NE(kobarin::test_support::ReadAll(AutostartPath(title)).find("\nExec=\"/usr/bin/kobarin\"\n"),
+  EXPECT_NE(kobarin::test_support::ReadAll(AutostartPath(title))
+                .find("\nExec=\"/usr/bin/kobarin\" -Minimized\n"),
             std::string::npos);
   EXPECT_TRUE(RemoveAutostartEntry(title));
   EXPECT_FALSE(AutostartExists(title));

@@ -719,6 +719,11 @@ void SkinTest::sampleSkins() {
   view.SetSkin(s);
   view.show();
   QVERIFY(QTest::qWaitForWindowExposed(&view));
+  // With no memory the memory label shows the title and "GT", uncut, in either language.
+  const QFontMetrics memory(view.MemoryLabelFont());
+  for (const char* title : {"Kobarin電卓 GT", "Kobarin Calculator GT"})
+    QVERIFY2(memory.horizontalAdvance(QString::fromUtf8(title)) <= view.MemoryLabelRect().width(),
+             title);
   QSignalSpy keys(&view, &TSkinView::keyClicked);
   std::vector<DKCode> wanted = {dk::Equal,   dk::Add, DKCode(dk::Digit0 + 7),
                                 dk::Decimal, dk::CEC, dk::Close};
