@@ -250,6 +250,15 @@ class MainFormTest : public QObject {
     auto formula = Make("[Option]\nDentakuStyle=1\nCalcOrder=2\n");
     QCOMPARE(formula->minimumHeight(), formula->maximumHeight());
     QVERIFY(formula->maximumWidth() > formula->minimumWidth());
+    // Widened, the display and its formula line follow at once.
+    formula->resize(formula->width() + 150, formula->height());
+    QCOMPARE(formula->DentakuDisplay()->width(), formula->width());
+    QCOMPARE(formula->DentakuDisplay()->FormulaEdit()->width(), formula->width());
+  }
+
+  void historyFollowsTheWindowScale() {
+    auto form = Make("[Option]\nScaleByUpDown=150\n");
+    QCOMPARE(form->History()->font().pointSizeF(), form->font().pointSizeF() * 1.5);
   }
 
   void styleFromOlderFlags_data() {
