@@ -23,6 +23,7 @@
 #include "KobarinMain.h"
 #include "Option.h"
 #include "Paths.h"
+#include "Skin.h"
 
 using namespace kobarin;
 
@@ -449,6 +450,15 @@ class MainFormTest : public QObject {
     const std::string bad = skin("bad", "DK_Back=1,2,x,4\n");  // no number: the skin fails
     auto form = Make("[Option]\nDentakuStyle=4\nSkinDirectory=" + good + "\n");
     QVERIFY(!form->mask().isEmpty());
+    // Laid out again while another window of the program is active (the options dialog as
+    // it closes): the program is active, and so is the skin's picture.
+    QWidget dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    form->WindowSizeSet();
+    QVERIFY(form->SkinView()->IsActive());
+    dialog.close();
     form->RI().WriteString("Option", "SkinDirectory", bad);
     form->WindowSizeSet();
     QCOMPARE(form->RI().ReadInteger("Option", "DentakuStyle", -1), 2);
