@@ -24,6 +24,7 @@
 #include "KobarinMain.h"
 #include "Option.h"
 #include "Paths.h"
+#include "Skin.h"
 #include "Translation.h"
 
 using namespace kobarin;
@@ -252,6 +253,15 @@ class MainFormTest : public QObject {
     auto formula = Make("[Option]\nDentakuStyle=1\nCalcOrder=2\n");
     QCOMPARE(formula->minimumHeight(), formula->maximumHeight());
     QVERIFY(formula->maximumWidth() > formula->minimumWidth());
+    // Widened, the display and its formula line follow at once.
+    formula->resize(formula->width() + 150, formula->height());
+    QCOMPARE(formula->DentakuDisplay()->width(), formula->width());
+    QCOMPARE(formula->DentakuDisplay()->FormulaEdit()->width(), formula->width());
+  }
+
+  void historyFollowsTheWindowScale() {
+    auto form = Make("[Option]\nScaleByUpDown=150\n");
+    QCOMPARE(form->History()->font().pointSizeF(), form->font().pointSizeF() * 1.5);
   }
 
   void styleFromOlderFlags_data() {
@@ -464,6 +474,15 @@ class MainFormTest : public QObject {
     const std::string bad = skin("bad", "DK_Back=1,2,x,4\n");  // no number: the skin fails
     auto form = Make("[Option]\nDentakuStyle=4\nSkinDirectory=" + good + "\n");
     QVERIFY(!form->mask().isEmpty());
+    // Laid out again while another window of the program is active (the options dialog as
+    // it closes): the program is active, and so is the skin's picture.
+    QWidget dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    form->WindowSizeSet();
+    QVERIFY(form->SkinView()->IsActive());
+    dialog.close();
     form->RI().WriteString("Option", "SkinDirectory", bad);
     form->WindowSizeSet();
     QCOMPARE(form->RI().ReadInteger("Option", "DentakuStyle", -1), 2);

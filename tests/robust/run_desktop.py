@@ -26,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_robust import Session, close_window, run, wait_for  # noqa: E402
+from run_robust import Session, close_window, run, start_openbox, wait_for  # noqa: E402
 
 SCREEN = (1024, 768)
 MAIN_TITLE = "Kobarin電卓"
@@ -134,27 +134,6 @@ class Program:
 
     def read(self):
         return read_store(self.store)
-
-
-def start_openbox(session):
-    """openbox on the session's display; started again should it end before it is up."""
-    log = open(os.path.join(session.tmp, "openbox.txt"), "w+")
-    for _ in range(3):
-        proc = subprocess.Popen(["openbox", "--sm-disable"], env=session.env,
-                                stdout=subprocess.DEVNULL, stderr=log)
-        session.procs.append(proc)
-        try:
-            # A loaded machine can take its time to start a window manager.
-            wait_for(lambda: proc.poll() is not None or "window id #" in run(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", env=session.env).stdout,
-                timeout=90.0, what="openbox")
-        except AssertionError:
-            log.seek(0)
-            raise AssertionError(f"openbox did not start: {log.read()}")
-        if proc.poll() is None:
-            return
-    log.seek(0)
-    raise AssertionError(f"openbox ended at every start: {log.read()}")
 
 
 # ---- placement

@@ -26,7 +26,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_robust import Session, close_window, run, wait_for  # noqa: E402
+from run_robust import Session, close_window, run, start_openbox, wait_for  # noqa: E402
 
 MAGENTA, GREEN, YELLOW = (255, 0, 255), (0, 160, 0), (230, 230, 0)
 
@@ -123,16 +123,6 @@ def client_origin(session, win):
     x = int(out.split("Absolute upper-left X:")[1].split()[0])
     y = int(out.split("Absolute upper-left Y:")[1].split()[0])
     return x, y
-
-
-def start_openbox(session):
-    proc = subprocess.Popen(["openbox", "--sm-disable"], env=session.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session.procs.append(proc)
-    # A loaded machine can take its time to start a window manager; that is no fault of ours.
-    wait_for(lambda: "window id #" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                          env=session.env).stdout,
-             timeout=90.0, what="openbox")
 
 
 def place(exe, folder, store):

@@ -89,6 +89,27 @@ def close_window(display, win):
     x.XCloseDisplay(d)
 
 
+def start_openbox(session):
+    """openbox on the session's display; started again should it end before it is up."""
+    log = open(os.path.join(session.tmp, "openbox.txt"), "w+")
+    for _ in range(3):
+        proc = subprocess.Popen(["openbox", "--sm-disable"], env=session.env,
+                                stdout=subprocess.DEVNULL, stderr=log)
+        session.procs.append(proc)
+        try:
+            # A loaded machine can take its time to start a window manager.
+            wait_for(lambda: proc.poll() is not None or "window id #" in run(
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", env=session.env).stdout,
+                timeout=90.0, what="openbox")
+        except AssertionError:
+            log.seek(0)
+            raise AssertionError(f"openbox did not start: {log.read()}")
+        if proc.poll() is None:
+            return
+    log.seek(0)
+    raise AssertionError(f"openbox ended at every start: {log.read()}")
+
+
 class Session:
     """A private X server and the programs started on it."""
 

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -439,7 +440,20 @@ class DecToHexFormTest : public QObject {
     TCalcHexForm* f = Open(32);
     const QFont display(QStringLiteral("DejaVu Sans"), 12);
     const int width = QFontMetrics(display).horizontalAdvance(QString(16, 'A')) + 10;
-    QCOMPARE(f->width(), width);
+    // Sixteen digits wide at least, and wide enough that every mode's caption, the only
+    // place the mode shows, is read whole beside the title bar's buttons.
+    QVERIFY(f->width() >= width);
+    QCOMPARE(f->findChild<QLabel*>("HexPanel")->width(), f->width());
+    QFont caption = f->font();
+    caption.setBold(true);
+    const int buttons = 4 * f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f);
+    for (const char* mode : {"ByteMnu", "WordMnu", "DwordMnu", "QwordMnu", "DecimalMnu"}) {
+      QAction* item = Item(f, mode);
+      QVERIFY2(item, mode);
+      item->trigger();
+      QVERIFY2(QFontMetrics(caption).horizontalAdvance(f->windowTitle()) + buttons <= f->width(),
+               qPrintable(f->windowTitle()));
+    }
     QCOMPARE(f->findChild<QLabel*>("HexPanel")->font(), display);
     QCOMPARE(f->findChild<QLabel*>("HexPanel")->height(), 30 + 3);
     // Rows from the keys' lettering before they take the Backspace button's font.
