@@ -59,15 +59,15 @@ std::string TDentakuDisplay::StrToNumericalStr(std::string_view text, int pre) {
   return r;
 }
 
-void TDentakuDisplay::InpDentakuKey(DKCode key) {
+bool TDentakuDisplay::KeyAction(DKCode key) {
   if (CalcOrder != TCalcOrder::clFormula &&
       (caption_.find(texts_->errorText) != std::string::npos || std::isnan(FValueExt))) {
     if (key >= dk::Clear && key <= dk::CEC) {
       VariableClear();
-    } else {
-      host_->ErrorBeep();
+      return true;
     }
-    return;
+    host_->ErrorBeep();
+    return false;
   }
   // The key history moves on whatever happens to the key, faults included.
   struct ShiftKeys {
@@ -92,8 +92,9 @@ void TDentakuDisplay::InpDentakuKey(DKCode key) {
         break;
     }
   } catch (const SilentAbort&) {
-    return;  // the key was abandoned on purpose
+    return true;  // the key was abandoned on purpose
   }
+  return true;
 }
 
 void TDentakuDisplay::CheckValue(Value& v) {
@@ -115,7 +116,10 @@ void TDentakuDisplay::ShowFault(const std::string& text) {
 
 void TDentakuDisplay::ShowCaughtFault(const std::string& text) {
   host_->ErrorBeep();
+  // The tape keeps the step that failed, to be seen and corrected.
+  keepTape_ = true;
   if (CalcOrder != TCalcOrder::clFormula) VariableClear();
+  keepTape_ = false;
   ShowFault(text);
 }
 
@@ -141,6 +145,10 @@ void TDentakuDisplay::VariableClear() {
   lineShowsTokens_ = false;
   host_->OnFormulaChange();
   host_->OnChange();
+  ++clearCount_;
+  // A clear from outside (a new input method, a new start) begins a new tape; a clear key
+  // does so once it is done.
+  if (inputDepth_ == 0 && !replaying_ && !keepTape_) RestartTape();
 }
 
 const DecimalDigits* TDentakuDisplay::KnownDigits::For(Value v) const {
