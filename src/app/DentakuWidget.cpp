@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
 #include "DentakuDisplay.h"
 
@@ -38,6 +39,12 @@ void TValuePanel::setText(const QString& text) {
   update();
 }
 
+void TValuePanel::setNote(const QString& note) {
+  if (note == note_) return;
+  note_ = note;
+  update();
+}
+
 void TValuePanel::setBackground(const QColor& c) {
   background_ = c;
   update();
@@ -56,6 +63,12 @@ void TValuePanel::paintEvent(QPaintEvent*) {
   p.setPen(color_.isValid() ? color_ : palette().text().color());
   p.setFont(font());
   p.drawText(rect().adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text_);
+  if (!note_.isEmpty()) {
+    QFont small = font();
+    small.setPointSizeF(std::max(7.0, small.pointSizeF() * 0.4));
+    p.setFont(small);
+    p.drawText(rect().adjusted(3, 1, -4, 0), Qt::AlignLeft | Qt::AlignTop, note_);
+  }
 }
 
 void TValuePanel::mouseDoubleClickEvent(QMouseEvent*) {
@@ -230,6 +243,7 @@ void TDentakuDisplayWidget::setFormulaVisible(bool visible, int valueHeight) {
 
 void TDentakuDisplayWidget::refresh() {
   valuePanel_->setText(QString::fromStdString(engine_->Caption()));
+  valuePanel_->setNote(QString::fromStdString(engine_->TapeStatus()));
   if (formulaEdit_ && formulaVisible_) formulaEdit_->update();
 }
 

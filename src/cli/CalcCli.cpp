@@ -300,8 +300,9 @@ void PrintHelp(std::ostream& out, const KeyTexts& texts) {
   std::vector<std::vector<DKCode>> groups(kKeyCategoryCount);
   for (int i = 1; i <= 0xFF; ++i) {
     const auto code = static_cast<DKCode>(i);
-    // Window commands and the value before the tax keys are not keys of the calculator.
-    if (code >= 0xC0 && code <= 0xC2) continue;
+    // Window commands (the tape window's among them) and the value before the tax keys are
+    // not keys of the calculator.
+    if ((code >= 0xC0 && code <= 0xC2) || code == dk::TapeWindow) continue;
     if (code == dk::Original || DKCodeToStr(code, 0, texts).empty()) continue;
     groups[static_cast<size_t>(KeyCategory(code))].push_back(code);
   }

@@ -13,6 +13,7 @@ void CalcTape::Clear() {
   steps_.clear();
   shownFrom_ = 0;
   replayable_ = true;
+  ++generation_;
 }
 
 std::size_t CalcTape::AddInput(const TapeInput& in) {

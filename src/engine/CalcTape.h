@@ -54,6 +54,9 @@ class CalcTape {
   int Keep() const { return keep_; }
 
   void Clear();
+  // Changes at every Clear (a new tape, or one keyed again): a view of the steps reads them
+  // afresh.
+  unsigned Generation() const { return generation_; }
   bool Empty() const { return inputs_.empty() && steps_.empty(); }
   const std::vector<TapeInput>& Inputs() const { return inputs_; }
   bool Replayable() const { return replayable_; }
@@ -78,6 +81,7 @@ class CalcTape {
   std::size_t shownFrom_ = 0;
   int keep_ = kTapeDefaultSteps;
   bool replayable_ = true;
+  unsigned generation_ = 0;
 };
 
 // The symbol printed beside a step: the key's label, × and ÷ for the operators, "*" for a

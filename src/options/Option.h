@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QFontComboBox;
 class QStackedWidget;
 class QTabWidget;
 
@@ -133,6 +134,12 @@ class TOptionForm : public QDialog {
   QLabel* RoundModeLabel = nullptr;
   QComboBox* RoundModeComboBox = nullptr;
   QCheckBox* SmallValueCheckBox = nullptr;
+  // The calculation tape.
+  QGroupBox* TapeGroupBox = nullptr;
+  QSpinBox* TapeKeptStepsEdit = nullptr;
+  QCheckBox* TapeClearOnNewCheckBox = nullptr;
+  QFontComboBox* TapePrintFontComboBox = nullptr;
+  QSpinBox* TapePrintFontSizeEdit = nullptr;
   QLabel* TaxRatesLabel = nullptr;
   QLineEdit* TaxRatesLabeledEdit = nullptr;
   QLabel* TaxRates2Label = nullptr;

@@ -35,6 +35,8 @@ void LoadEngineSettings(const IniStore& store, TDentakuDisplay& calc) {
   calc.TaxRates = ReadValueText(store, settings::kTaxRates, calc, 0.08L);
   calc.TaxRates2 = ReadValueText(store, settings::kTaxRates2, calc, 0.1L);
   calc.SmallValue = settings::Read(store, settings::kSmallValue);
+  calc.SetTapeKeep(settings::Read(store, settings::kTapeKeptSteps));
+  calc.TapeClearsOnNew = settings::Read(store, settings::kTapeClearOnNew);
 }
 
 }  // namespace kobarin
