@@ -257,6 +257,7 @@ class TDentakuDisplay : private EvaluationHooks {
   void LeaveReview();
   // The display of a number typed with `keys` (after a value sent in, when given), and its value.
   std::string TypedCaption(const std::vector<DKCode>& keys, const Value* sent, Value& value) const;
+  mutable std::unique_ptr<TDentakuDisplay> typist_;
   void StartCheck();
   void EndCheck();
   void CheckStep(std::size_t index);

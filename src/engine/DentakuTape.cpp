@@ -202,7 +202,9 @@ void TDentakuDisplay::TapeInputDone(const TapeInput& in, const std::string& befo
              (MemoryKey(k) && caption_ != before)) {
     line(true);
   }
-  calcCompleted_ = !faulted && (k == dk::Equal || k == dk::Percent);
+  // A memory key after "=" keeps the calculation completed: the next number begins a new one.
+  calcCompleted_ = !faulted && (k == dk::Equal || k == dk::Percent ||
+                                (calcCompleted_ && (MemoryKey(k) || k == dk::MemClear)));
   for (TapeStep& s : made) {
     tape_.AddStep(std::move(s));
     if (checking_) CheckStep(tape_.AllSteps().size() - 1);
@@ -427,13 +429,16 @@ void TDentakuDisplay::ShowReview() {
 
 std::string TDentakuDisplay::TypedCaption(const std::vector<DKCode>& keys, const Value* sent,
                                           Value& value) const {
-  TDentakuDisplay typed;
+  // One calculator does the typing for every step: making one costs more than the typing.
+  if (!typist_) typist_ = std::make_unique<TDentakuDisplay>();
+  TDentakuDisplay& typed = *typist_;
   typed.SetLocale(locale_);
-  typed.SetTexts(texts_);
+  if (&typed.Texts() != texts_) typed.SetTexts(texts_);
   typed.SetPrecision(FPrecision);
   typed.SetSeparator(FSeparator);
   typed.SmallValue = SmallValue;
   typed.Emode = Emode;
+  typed.VariableClear();
   try {
     RunCalculatorAction(typed, [&] {
       if (sent) typed.InpValue(*sent);
@@ -468,6 +473,8 @@ void TDentakuDisplay::StartCheck() {
   // The calculator as it stood before the first keying: the second starts from there.
   Replay(tape_.Inputs(), upTo);
   checkFrom_ = tape_.AllSteps().size();
+  // The second keying is shown from its first step, as the first keying was.
+  if (TapeClearsOnNew) tape_.StartShownAt(checkFrom_);
   checkMismatch_ = 0;
   checking_ = true;
   ShowCheckStatus();

@@ -202,5 +202,31 @@ TEST(Tape, ReCheckReportsTheFirstMismatch) {
   }
 }
 
+// With a new calculation clearing the tape, the tape and its re-check are those of the last
+// calculation only, numbered from 1; what came before is still keyed again for a correction.
+TEST(Tape, NewCalculationStartsTheTape) {
+  TDentakuDisplay d;
+  d.TapeClearsOnNew = true;
+  Figure(d, 10);
+  Figure(d, 20, dk::Equal);
+  Key(d, dk::MemPlus);
+  Figure(d, 1);
+  Figure(d, 2);
+  Figure(d, 3, dk::Equal);
+  ASSERT_EQ(d.Tape().ShownCount(), 4);
+  EXPECT_EQ(d.Tape().Step(1)->valueText, "1.");
+  ASSERT_TRUE(d.CorrectTapeStep(2, std::string_view("5")));
+  EXPECT_EQ(d.ValueExt(), 9);
+  EXPECT_EQ(d.Memory(), 30);
+  EXPECT_EQ(d.valGT(), 39);
+  Key(d, dk::TapeCheck);
+  Figure(d, 1);
+  Figure(d, 6);
+  Figure(d, 3, dk::Equal);
+  EXPECT_EQ(d.TapeStatus(), d.Texts().tapeCheckNgText + " " + d.Texts().tapeStepText + "2");
+  EXPECT_EQ(d.Tape().ShownCount(), 4);
+  EXPECT_EQ(d.Tape().Step(2)->recordedText, "5.");
+}
+
 }  // namespace
 }  // namespace kobarin
