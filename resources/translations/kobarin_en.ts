@@ -1722,6 +1722,10 @@ The calculator starts with an empty history.</translation>
         <source>電卓の値をほかのプログラムに入力する</source>
         <translation>Type the calculator's value into another program</translation>
     </message>
+    <message>
+        <source>計算テープ(&amp;E)...</source>
+        <translation>Calculat&amp;ion Tape...</translation>
+    </message>
 </context>
 <context>
     <name>kobarin::TLoanForm</name>
@@ -2247,6 +2251,93 @@ kobarin --show=history|loan|datetime|hex|conversion|triangle</source>
 kobarin --toggle (bring up or minimize)
 kobarin --type-value (type the value; copied to the clipboard where typing is impossible)
 kobarin --show=history|loan|datetime|hex|conversion|triangle</translation>
+    </message>
+    <message>
+        <source>計算テープ</source>
+        <translation>Calculation Tape</translation>
+    </message>
+    <message>
+        <source>オールクリアからの計算の手順を記録し、見直し・訂正・検算に使います。</source>
+        <translation>Records every step of the calculation since the last all-clear, to review, correct and re-check it.</translation>
+    </message>
+    <message>
+        <source>記録する手順数(&amp;K)：</source>
+        <translation>Steps &amp;kept:</translation>
+    </message>
+    <message>
+        <source>新しい計算でテープを消去(&amp;N)</source>
+        <translation>&amp;New calculation clears the tape</translation>
+    </message>
+    <message>
+        <source>[=]の後に数値を入力すると、テープを新しく始めます。</source>
+        <translation>A number keyed after [=] starts a new tape.</translation>
+    </message>
+    <message>
+        <source>印刷のフォント(&amp;P)：</source>
+        <translation>&amp;Print font:</translation>
+    </message>
+</context>
+<context>
+    <name>kobarin::TTapeForm</name>
+    <message>
+        <source>ダブルクリックか Enter で訂正</source>
+        <translation>Double-click or Enter to correct</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>数値</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>検算</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>計算テープ</source>
+        <translation>Calculation Tape</translation>
+    </message>
+    <message>
+        <source>訂正(&amp;E)...</source>
+        <translation>Corr&amp;ect...</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>計算テープの印刷</source>
+        <translation>Print the Calculation Tape</translation>
+    </message>
+    <message>
+        <source>計算テープを印刷できませんでした。</source>
+        <translation>The calculation tape could not be printed.</translation>
+    </message>
+    <message>
+        <source>手順 %1 は入力した数値ではないので、訂正できません。</source>
+        <translation>Step %1 is not a number that was entered, so it cannot be corrected.</translation>
+    </message>
+    <message>
+        <source>「%1」は数値ではありません。数値を入力してください。</source>
+        <translation>&quot;%1&quot; is not a number. Please enter a number.</translation>
+    </message>
+    <message>
+        <source>訂正</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>手順 %1 の新しい数値:</source>
+        <translation>New number for step %1:</translation>
     </message>
 </context>
 <context>

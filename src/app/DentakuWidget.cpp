@@ -60,6 +60,12 @@ void TValuePanel::setIndicator(const QString& mark) {
   update();
 }
 
+void TValuePanel::setNote(const QString& note) {
+  if (note == note_) return;
+  note_ = note;
+  update();
+}
+
 void TValuePanel::setBackground(const QColor& c) {
   background_ = c;
   update();
@@ -78,12 +84,21 @@ void TValuePanel::paintEvent(QPaintEvent*) {
   p.setPen(color_.isValid() ? color_ : palette().text().color());
   p.setFont(font());
   p.drawText(rect().adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text_);
+  // The add mode's "A" first, then the tape's note beside it.
+  int indicatorWidth = 0;
   if (!indicator_.isEmpty()) {
     QFont small = font();
     small.setPixelSize(std::max(9, height() * 2 / 5));
     small.setBold(true);
     p.setFont(small);
     p.drawText(rect().adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator_);
+    indicatorWidth = QFontMetrics(small).horizontalAdvance(indicator_) + 6;
+  }
+  if (!note_.isEmpty()) {
+    QFont small = font();
+    small.setPointSizeF(std::max(7.0, small.pointSizeF() * 0.4));
+    p.setFont(small);
+    p.drawText(rect().adjusted(3 + indicatorWidth, 1, -4, 0), Qt::AlignLeft | Qt::AlignTop, note_);
   }
 }
 
@@ -309,6 +324,7 @@ void TDentakuDisplayWidget::setFormulaVisible(bool visible, int valueHeight) {
 void TDentakuDisplayWidget::refresh() {
   valuePanel_->setText(QString::fromStdString(engine_->Caption()));
   valuePanel_->setIndicator(engine_->AddModeActive() ? QStringLiteral("A") : QString());
+  valuePanel_->setNote(QString::fromStdString(engine_->TapeStatus()));
   if (formulaEdit_ && formulaVisible_) formulaEdit_->update();
 }
 

@@ -31,6 +31,9 @@ class TValuePanel : public QWidget {
   explicit TValuePanel(QWidget* parent);
   void setText(const QString& text);
   const QString& text() const { return text_; }
+  // A short note beside the value, small at the left: the tape's reviewed step or re-check.
+  void setNote(const QString& note);
+  const QString& note() const { return note_; }
   void setBackground(const QColor& c);
   void setTextColor(const QColor& c);
   // A small mark in the upper left corner ("A" while the add mode is on); empty for none.
@@ -47,7 +50,7 @@ class TValuePanel : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
-  QString text_, indicator_;
+  QString text_, indicator_, note_;
   QColor background_, color_;
 };
 

@@ -44,6 +44,7 @@
 #include "Paths.h"
 #include "ShowOnce.h"
 #include "Skin.h"
+#include "TapeForm.h"
 #include "TrigonometricForm.h"
 
 namespace kobarin {
@@ -457,6 +458,10 @@ void TKobarinMainForm::FeedKey(DKCode code) {
     showMinimized();
     return;
   }
+  if (code == dk::TapeWindow) {
+    OpenTape();
+    return;
+  }
   Guarded([&] { dentaku_->InpDentakuKey(code); });
 }
 
@@ -658,6 +663,7 @@ QMenu* TKobarinMainForm::ContextMenu() {
   };
   open("DateTimeCalc", tr("日付・時間計算(&D)..."), [this] { OpenDateTime(); });
   open("CalcRec", tr("計算履歴(&R)..."), [this] { BringToFront(History()); });
+  open("mnuTape", tr("計算テープ(&E)..."), [this] { OpenTape(); });
   open("CalcLoan", tr("ローン返済額計算(&L)..."), [this] { TLoanForm::Open(ctx_); });
   open("CalcHex", tr("16進数演算(&H)..."), [this] { OpenHex(); });
   open("mnuConversion", tr("単位変換(&U)..."), [this] { TConversionForm::ShowWindow(ctx_); });
@@ -843,6 +849,7 @@ QString TKobarinMainForm::AppTitle() {
 
 void TKobarinMainForm::RefreshDisplay() {
   display_->refresh();
+  TTapeForm::Refresh();
   if (skinView_ && style_ == kSkinStyle) skinView_->SetValueText(display_->ValuePanel()->text());
 }
 

@@ -172,6 +172,7 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void CloseSecondaryWindows();
   void OpenDateTime();
   void OpenHex();
+  void OpenTape();
   THexFormHost HexHost();
   bool HandleMenuShortcut(ShortCut sc);
   void ApplicationActivated();

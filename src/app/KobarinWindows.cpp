@@ -23,6 +23,7 @@
 #include "LoanForm.h"
 #include "Paths.h"
 #include "ShowOnce.h"
+#include "TapeForm.h"
 #include "TrigonometricForm.h"
 
 namespace kobarin {
@@ -88,6 +89,10 @@ void TKobarinMainForm::OpenHex() {
   TCalcHexForm::Open(ctx_, HexHost());
 }
 
+void TKobarinMainForm::OpenTape() {
+  TTapeForm::ShowWindow(ctx_);
+}
+
 void TKobarinMainForm::CloseSecondaryWindows() {
   // The tool windows save their own settings as they close.
   if (auto* w = TLoanForm::Instance()) w->close();
@@ -95,6 +100,7 @@ void TKobarinMainForm::CloseSecondaryWindows() {
   if (auto* w = TTrigonometricForm::Instance()) w->close();
   if (dateTime_ && dateTime_->isVisible()) dateTime_->close();
   if (auto* w = TKeyListForm::Instance()) w->close();
+  if (auto* w = TTapeForm::Instance(); w && w->isVisible()) w->close();
 }
 
 void TKobarinMainForm::OpenToolAlone(const std::string& toolSwitch) {

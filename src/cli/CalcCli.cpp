@@ -221,12 +221,21 @@ actions:
   --value=V      enters the value V, as another window sends it
   --copy=FMT     copies the value with the number picture FMT, for example
                  #,##0.00; NoFormat copies the display as shown
+  --correct=STEP:VALUE
+                 corrects the number of tape step STEP (as --tape numbers it) to
+                 VALUE, typed key by key, and keys the calculation again from there
+  TapeBack TapeForward TapeCorrect TapeCheck
+                 review the tape on the display, correct the reviewed number (type
+                 it, then = or TapeCorrect), re-check a second keying against the first
 
 output:
   the display after the last action; after --copy, the copied text
   --trace        before that, one line per action: the action, a tab, the display
+  --tape         before that, the calculation tape: one line a step, its number,
+                 the value as the display showed it, the key (* a result, ! a fault;
+                 a re-check's mismatch adds what the first keying had after "≠")
   --json         instead, one JSON object: display, value, memory, gt, ans,
-                 formula, paren_count, events, beeps
+                 formula, paren_count, events, beeps, tape, tape_status
   --batch        reads expressions from standard input, one a line; each is pasted
                  into a new formula and evaluated ("=" is implied); one output line
                  per non-blank line; a bad line (or one over 10,000 characters)
@@ -295,8 +304,9 @@ void PrintHelp(std::ostream& out, const KeyTexts& texts) {
   std::vector<std::vector<DKCode>> groups(kKeyCategoryCount);
   for (int i = 1; i <= 0xFF; ++i) {
     const auto code = static_cast<DKCode>(i);
-    // Window commands and the value before the tax keys are not keys of the calculator.
-    if (code >= 0xC0 && code <= 0xC2) continue;
+    // Window commands (the tape window's among them) and the value before the tax keys are
+    // not keys of the calculator.
+    if ((code >= 0xC0 && code <= 0xC2) || code == dk::TapeWindow) continue;
     if (code == dk::Original || DKCodeToStr(code, 0, texts).empty()) continue;
     groups[static_cast<size_t>(KeyCategory(code))].push_back(code);
   }
@@ -373,24 +383,27 @@ class Cli {
             traceOn_ = true;
           else if (name == "json")
             json_ = true;
+          else if (name == "tape")
+            tape_ = true;
           else if (name == "batch")
             batch_ = true;
           else if (name == "add-mode")
             calc_.AddMode = true;
-          else if (IsSetting(name) || name == "paste" || name == "copy" || name == "value")
+          else if (IsSetting(name) || name == "paste" || name == "copy" || name == "value" ||
+                   name == "correct")
             throw UsageError{a + " needs a value: --" + name + "=..."};
           else
             throw UsageError{"unknown option: " + a};
-        } else if (name == "paste" || name == "copy" || name == "value") {
+        } else if (name == "paste" || name == "copy" || name == "value" || name == "correct") {
           actions.push_back(&a);
         } else {
           Setting(name, a.substr(eq + 1), a);
         }
       }
-      if (batch_ && (!actions.empty() || json_ || traceOn_))
+      if (batch_ && (!actions.empty() || json_ || traceOn_ || tape_))
         throw UsageError{
             "--batch reads its expressions from standard input: it takes settings, "
-            "but no keys, --paste, --value, --copy, --json or --trace"};
+            "but no keys, --paste, --value, --copy, --correct, --json, --tape or --trace"};
       plan.reserve(actions.size());
       for (const std::string* a : actions) plan.push_back(Resolve(*a));
     } catch (const UsageError& e) {
@@ -401,12 +414,27 @@ class Cli {
     ApplyMode();
     // The events are told only in the JSON.
     host_.recordEvents = json_;
-    for (const Step& step : plan) Perform(step);
+    for (const Step& step : plan) {
+      // Which steps can be corrected is known only once the keys before are keyed.
+      if (step.kind == Step::Kind::Correct && !calc_.Tape().Step(step.number)) {
+        err_ << "kobarin-calc: " << Printable(*step.word) << ": the tape has no step "
+             << step.number << "\n";
+        return 2;
+      }
+      if (step.kind == Step::Kind::Correct && !calc_.Tape().Step(step.number)->correctable) {
+        err_ << "kobarin-calc: " << Printable(*step.word) << ": step " << step.number
+             << " holds no number that was put in\n";
+        return 2;
+      }
+      Perform(step);
+    }
     if (batch_) return Batch();
     if (json_) {
       PrintJson();
     } else {
       for (const std::string& line : trace_) out_ << line << "\n";
+      if (tape_)
+        for (const std::string& line : calc_.TapeText()) out_ << line << "\n";
       out_ << (lastOutput_ ? *lastOutput_ : calc_.Caption()) << "\n";
     }
     if (ShowsFault()) {
@@ -436,11 +464,13 @@ class Cli {
 
   // One action, checked now and carried out later.
   struct Step {
-    enum class Kind { Key, Digits, Value, Paste, Copy } kind;
+    enum class Kind { Key, Digits, Value, Paste, Copy, Correct } kind;
     const std::string* word;  // as given, for the trace and the messages
     DKCode code = 0;
     Value value = 0;
     std::string text;  // what is pasted, the picture copied with
+    int number = 0;    // the step corrected, with the keys of its new number
+    std::vector<DKCode> keys = {};
   };
 
   Step Resolve(const std::string& a) {
@@ -450,6 +480,17 @@ class Cli {
       std::string value = a.substr(eq + 1);
       if (name == "paste") return {Step::Kind::Paste, &a, 0, 0, std::move(value)};
       if (name == "copy") return {Step::Kind::Copy, &a, 0, 0, std::move(value)};
+      if (name == "correct") {
+        Step step{Step::Kind::Correct, &a, 0, 0, {}};
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos ||
+            !ParseInt(value.substr(0, colon), 1, 1 << 30, step.number) ||
+            !SpellNumberKeys(value.substr(colon + 1), calc_.Locale().decimalSep, step.keys))
+          throw UsageError{
+              "bad value: " + a +
+              " (STEP:VALUE, a step number of the tape and a number: --correct=3:1250)"};
+        return step;
+      }
       Value v;
       if (!ParseNumber(value, calc_.Locale(), v))
         throw UsageError{
@@ -499,6 +540,9 @@ class Cli {
           calc_.CopyToClipboard(step.text);
         });
         lastOutput_ = host_.clipboard.value_or("");
+        break;
+      case Step::Kind::Correct:
+        Act(a, [&] { calc_.CorrectTapeStep(step.number, step.keys); });
         break;
     }
   }
@@ -747,7 +791,31 @@ class Cli {
          << ",\"ans\":" << JsonValue(calc_.Ans)
          << ",\"formula\":" << JsonString(calc_.Formula().text)
          << ",\"paren_count\":" << calc_.ParenCount() << ",\"events\":[" << events
-         << "],\"beeps\":{\"plain\":" << host_.beeps << ",\"error\":" << host_.errorBeeps << "}}\n";
+         << "],\"beeps\":{\"plain\":" << host_.beeps << ",\"error\":" << host_.errorBeeps
+         << "},\"tape\":[" << TapeJson() << "],\"tape_status\":" << JsonString(calc_.TapeStatus())
+         << "}\n";
+  }
+
+  std::string TapeJson() const {
+    std::string out;
+    const CalcTape& tape = calc_.Tape();
+    const auto& steps = tape.AllSteps();
+    const auto flag = [](bool b) { return b ? "true" : "false"; };
+    for (std::size_t i = tape.First(); i < steps.size(); ++i) {
+      const TapeStep& s = steps[i];
+      if (!out.empty()) out += ",";
+      out += "{\"step\":" + std::to_string(tape.NumberOf(i)) +
+             ",\"value\":" + JsonString(s.valueText) +
+             ",\"key\":" + JsonString(DKCodeToStr(s.key, 0)) +
+             ",\"symbol\":" + JsonString(TapeSymbol(s, calc_.Texts())) +
+             ",\"result\":" + flag(s.result) + ",\"error\":" + flag(s.error) +
+             ",\"correctable\":" + flag(s.correctable);
+      if (s.mismatch)
+        out += ",\"recorded\":{\"value\":" + JsonString(s.recordedText) +
+               ",\"key\":" + JsonString(DKCodeToStr(s.recordedKey, 0)) + "}";
+      out += "}";
+    }
+    return out;
   }
 
   std::istream& in_;
@@ -757,6 +825,7 @@ class Cli {
   TDentakuDisplay calc_;
   bool traceOn_ = false;
   bool json_ = false;
+  bool tape_ = false;
   bool batch_ = false;
   std::string decimalSep_, thousandSep_;
   std::string faultWord_;

@@ -59,25 +59,24 @@ std::string TDentakuDisplay::StrToNumericalStr(std::string_view text, int pre) {
   return r;
 }
 
-void TDentakuDisplay::InpDentakuKey(DKCode key) {
-  if (key == dk::AddMode) {
-    // A setting rather than a calculator key: it changes nothing on display.
-    AddMode = !AddMode;
-    // A shown value takes or drops its two decimals; an entry stays as keyed.
-    if (CalcOrder == TCalcOrder::Common && TisuClear && !std::isnan(FValueExt) &&
-        caption_.find(texts_->errorText) == std::string::npos)
-      Redisplay();
-    host_->OnAddModeChange(AddMode);
-    return;
-  }
+void TDentakuDisplay::SwitchAddMode() {
+  AddMode = !AddMode;
+  // A shown value takes or drops its two decimals; an entry stays as keyed.
+  if (CalcOrder == TCalcOrder::Common && TisuClear && !std::isnan(FValueExt) &&
+      caption_.find(texts_->errorText) == std::string::npos)
+    Redisplay();
+  host_->OnAddModeChange(AddMode);
+}
+
+bool TDentakuDisplay::KeyAction(DKCode key) {
   if (CalcOrder != TCalcOrder::clFormula &&
       (caption_.find(texts_->errorText) != std::string::npos || std::isnan(FValueExt))) {
     if (key >= dk::Clear && key <= dk::CEC) {
       VariableClear();
-    } else {
-      host_->ErrorBeep();
+      return true;
     }
-    return;
+    host_->ErrorBeep();
+    return false;
   }
   // The key history moves on whatever happens to the key, faults included.
   struct ShiftKeys {
@@ -102,8 +101,9 @@ void TDentakuDisplay::InpDentakuKey(DKCode key) {
         break;
     }
   } catch (const SilentAbort&) {
-    return;  // the key was abandoned on purpose
+    return true;  // the key was abandoned on purpose
   }
+  return true;
 }
 
 void TDentakuDisplay::CheckValue(Value& v) {
@@ -125,7 +125,10 @@ void TDentakuDisplay::ShowFault(const std::string& text) {
 
 void TDentakuDisplay::ShowCaughtFault(const std::string& text) {
   host_->ErrorBeep();
+  // The tape keeps the step that failed, to be seen and corrected.
+  keepTape_ = true;
   if (CalcOrder != TCalcOrder::clFormula) VariableClear();
+  keepTape_ = false;
   ShowFault(text);
 }
 
@@ -151,6 +154,10 @@ void TDentakuDisplay::VariableClear() {
   lineShowsTokens_ = false;
   host_->OnFormulaChange();
   host_->OnChange();
+  ++clearCount_;
+  // A clear from outside (a new input method, a new start) begins a new tape; a clear key
+  // does so once it is done.
+  if (inputDepth_ == 0 && !replaying_ && !keepTape_) RestartTape();
 }
 
 const DecimalDigits* TDentakuDisplay::KnownDigits::For(Value v) const {

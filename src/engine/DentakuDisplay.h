@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CalcTape.h"
 #include "Faults.h"
 #include "KeyCodes.h"
 #include "NumberFormat.h"
@@ -117,7 +118,8 @@ class TDentakuDisplay : private EvaluationHooks {
   TDentakuDisplay& operator=(const TDentakuDisplay&) = delete;
 
   // The one entry for key codes. Math and syntax faults propagate (EngineFault);
-  // a silent abort is swallowed here.
+  // a silent abort is swallowed here. Every key, value and paste from outside goes on the
+  // tape.
   void InpDentakuKey(DKCode key);
   void VariableClear();
   // Store and show a value or a typed number text. May throw SilentAbort when the
@@ -166,8 +168,29 @@ class TDentakuDisplay : private EvaluationHooks {
     return kobarin::FloatToJpSeparator(v, precision, digits, locale_);
   }
 
-  // Properties.
-  const std::string& Caption() const { return caption_; }
+  // The calculation tape: every step since the last all-clear.
+  const CalcTape& Tape() const { return tape_; }
+  void SetTapeKeep(int steps) { tape_.SetKeep(steps); }
+  // A new calculation (an entry after "=" or "%") starts the tape afresh.
+  bool TapeClearsOnNew = false;
+  // The shown steps as text, one line a step.
+  std::vector<std::string> TapeText() const { return TapeLines(tape_, *texts_); }
+  // What the display tells beside the value: the reviewed step and its correction, the
+  // re-check and its outcome; empty when nothing.
+  const std::string& TapeStatus() const { return tapeStatus_; }
+  // The number of the step on the display under review, 0 when none.
+  int ReviewedStep() const;
+  bool Checking() const { return checking_; }
+  // Replaces the number of shown step `number` by what `keys` type and keys the whole
+  // calculation again through the engine: every later result, the grand total and the memory
+  // follow. False, with nothing changed, when the step holds no number the user put in or the
+  // tape has grown too long to replay.
+  bool CorrectTapeStep(int number, const std::vector<DKCode>& keys);
+  // The same with a number text ("-1234.5", "1.5E-3"); false also when it is no number.
+  bool CorrectTapeStep(int number, std::string_view valueText);
+
+  // Properties. Under review the display shows the reviewed step instead of the value.
+  const std::string& Caption() const { return review_ >= 0 ? reviewCaption_ : caption_; }
   Value ValueExt() const { return FValueExt; }
   const std::string& ValueStr() const { return FValueStr; }
   int Precision() const { return FPrecision; }
@@ -218,6 +241,60 @@ class TDentakuDisplay : private EvaluationHooks {
   std::uint32_t NextRandom() { return static_cast<std::uint32_t>(rng_()); }
 
  private:
+  // What InpDentakuKey, InpValue and PasteFromClipboard do, without the tape. KeyAction is
+  // false when the key was refused at the error gate.
+  bool KeyAction(DKCode key);
+  void SwitchAddMode();  // the add-mode key: a setting, never a step of the tape
+  void InpValueAction(Value v);
+  void PasteAction();
+  // The tape (DentakuTape.cpp).
+  template <typename F>
+  void Record(TapeInput in, F&& action);
+  void TapeInputDone(const TapeInput& in, const std::string& before, Value valueBefore,
+                     const std::string* fault);
+  void RestartTape();
+  void TakeTapeStart();
+  // Puts the state of the tape's start back and keys `inputs` again, quietly.
+  void Replay(const std::vector<TapeInput>& inputs, std::size_t count);
+  void ReplayInput(const TapeInput& in);
+  void TapeKey(DKCode key);
+  // A key while a step is reviewed: true when the review took it.
+  bool ReviewKey(DKCode key);
+  void ShowReview();
+  void LeaveReview();
+  // The display of a number typed with `keys` (after a value sent in, when given), and its value.
+  std::string TypedCaption(const std::vector<DKCode>& keys, const Value* sent, Value& value) const;
+  mutable std::unique_ptr<TDentakuDisplay> typist_;
+  void StartCheck();
+  void EndCheck();
+  void CheckStep(std::size_t index);
+  void ShowCheckStatus();
+  struct TapeStart {
+    bool taken = false;
+    Value memory = 0, gt = 0, ans = 0, original = 0;
+    DKCode key2 = 0, key3 = 0, key4 = 0;
+    bool emode = false;
+    std::mt19937 rng;
+  } tapeStart_;
+  CalcTape tape_;
+  int inputDepth_ = 0;  // inside a key, value or paste from outside
+  bool replaying_ = false;
+  bool keepTape_ = false;  // a clear that is no all-clear (a fault shown)
+  unsigned clearCount_ = 0;
+  // The number being put in since the last step: where its inputs begin, whether a
+  // correction may replace them.
+  bool entryPending_ = false;
+  std::size_t entryBegin_ = 0;
+  bool entryCorrectable_ = true;
+  bool calcCompleted_ = false;  // the last step was "=" or "%"
+  int review_ = -1;             // index in the tape's steps
+  std::vector<DKCode> correction_;
+  std::string reviewCaption_;
+  std::string tapeStatus_;
+  bool checking_ = false;
+  std::vector<TapeStep> checkReference_;
+  std::size_t checkFrom_ = 0;  // the first step of the second keying
+  int checkMismatch_ = 0;      // the first mismatching step's number, 0 when none
   // Shared key handling.
   void CheckValue(Value& v);
   void EnterChar(const std::string& c);

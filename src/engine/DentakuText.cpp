@@ -182,7 +182,7 @@ void TDentakuDisplay::TextToStIn(std::string_view s, TokenList& list) {
   kobarin::TextToStIn(s, list, Names());
 }
 
-void TDentakuDisplay::InpValue(Value v) {
+void TDentakuDisplay::InpValueAction(Value v) {
   try {
     switch (CalcOrder) {
       // A value from outside is complete: the next digit starts a new entry.
@@ -211,8 +211,7 @@ void TDentakuDisplay::InpValue(Value v) {
   InpDentakuKey(0);
 }
 
-void TDentakuDisplay::PasteFromClipboard() {
-  if (!host_->HasClipboardText()) return;
+void TDentakuDisplay::PasteAction() {
   bool cut = false;
   std::string clip = host_->ClipboardText();
   const std::string text = PastesAsItIs(clip) ? std::move(clip) : PasteText(clip, &cut);

@@ -121,6 +121,11 @@ constexpr FixedName kNames[] = {
     {240, "Dat", "Dat", "Dat"},
     {241, "Original", "Original", "Original"},
     {242, "FE", "F-E", "F-E"},
+    {244, "TapeBack", nullptr, "TapeBack"},
+    {245, "TapeForward", nullptr, "TapeForward"},
+    {246, "TapeCorrect", nullptr, "TapeCorrect"},
+    {247, "TapeCheck", nullptr, "TapeCheck"},
+    {248, "TapeWindow", nullptr, "TapeWindow"},
     {250, "AddMode", nullptr, "AddMode"},
 };
 
@@ -249,6 +254,14 @@ constexpr LangText kJapanese[] = {
     {231, nullptr, nullptr, "カーソルを行末へ移動。"},
     {240, nullptr, nullptr, "表示されている値を計算履歴に追加する。"},
     {242, nullptr, nullptr, "指数形式と普通形式の変換。"},
+    {244, "前の手順", nullptr, "計算テープの前の手順を表示する。"},
+    {245, "次の手順", nullptr, "計算テープの次の手順を表示する。"},
+    {246, "訂正", nullptr,
+     "表示中の手順の数値を訂正する。新しい数値を入力して[=]か[訂正]"
+     "で確定すると、そこから計算し直す。"},
+    {247, "検算", nullptr,
+     "検算を始める。同じ計算をもう一度入力すると、手順ごとに最初の入力と照合する。"},
+    {248, "計算テープ", nullptr, "計算テープを表示する。"},
     {250, "加算モード", nullptr,
      "加算モードの切り替え。小数点なしで入力した加減算の数値を 1/100 として扱い、結果を小数2桁で"
      "表示する。"},
@@ -376,6 +389,15 @@ constexpr LangText kEnglish[] = {
     {231, nullptr, nullptr, "Moves the cursor to the end of the line."},
     {240, nullptr, nullptr, "Adds the displayed value to the calculation history."},
     {242, nullptr, nullptr, "Switches between exponent and normal display."},
+    {244, "Step\u25C0", nullptr, "Shows the previous step of the calculation tape."},
+    {245, "Step\u25B6", nullptr, "Shows the next step of the calculation tape."},
+    {246, "Correct", nullptr,
+     "Corrects the number of the step shown: type the new number and confirm with [=] or "
+     "[Correct]; the calculation is done again from there."},
+    {247, "Check", nullptr,
+     "Starts a re-check: key the same calculation again and each step is compared with the "
+     "first keying."},
+    {248, "Tape", nullptr, "Shows the calculation tape."},
     {250, "Add mode", nullptr,
      "Switches the add mode: amounts added or subtracted without a decimal point are taken as "
      "hundredths, and results show two decimals."},
@@ -415,7 +437,14 @@ const KeyTexts& JapaneseKeyTexts() {
 }
 
 const KeyTexts& EnglishKeyTexts() {
-  static const KeyTexts texts = BuildTexts(kEnglish);
+  static const KeyTexts texts = [] {
+    KeyTexts t = BuildTexts(kEnglish);
+    t.tapeCorrectText = "Correct";
+    t.tapeCheckText = "Check";
+    t.tapeCheckOkText = "Check OK";
+    t.tapeCheckNgText = "Check NG";
+    return t;
+  }();
   return texts;
 }
 

@@ -25,6 +25,10 @@ inline constexpr DKCode Clear = 1, ClearEntry = 2, CEC = 3, Equal = 4, Add = 5, 
                         Minimize = 193, Start = 194, FirstRec = 222, LastRec = 223, Pred = 224,
                         Succ = 225, Left = 226, Right = 227, SelLeft = 228, SelRight = 229,
                         Home = 230, End = 231, Dat = 240, Original = 241, FE = 242, AddMode = 250;
+// The calculation tape: review a step back and forward, correct the reviewed entry, re-check
+// a second keying, and the tape window (a window key, which the engine leaves alone).
+inline constexpr DKCode TapeBack = 244, TapeForward = 245, TapeCorrect = 246, TapeCheck = 247,
+                        TapeWindow = 248;
 inline constexpr DKCode Digit1 = 17, Digit2 = 18, Digit3 = 19, Digit4 = 20, Digit5 = 21,
                         Digit6 = 22, Digit7 = 23, Digit8 = 24;
 // The function keys, by the names of format 0 ("10Power" is TenPower, "2Pi" TwoPi).
@@ -43,6 +47,13 @@ struct KeyTexts {
   std::array<std::string, 256> hint;
   std::string errorText = "Error.";
   std::string syntaxErrorText = "Syntax Error.";
+  // What the display tells beside the value about the tape: a reviewed step ("No.5"), a
+  // correction being typed, a re-check under way and its outcome.
+  std::string tapeStepText = "No.";
+  std::string tapeCorrectText = "訂正";
+  std::string tapeCheckText = "検算";
+  std::string tapeCheckOkText = "検算OK";
+  std::string tapeCheckNgText = "検算NG";
 };
 const KeyTexts& JapaneseKeyTexts();
 // The table of the English interface.
@@ -78,6 +89,10 @@ inline bool IsTaxKey(DKCode k) {
 }
 inline bool IsFirstRateTaxKey(DKCode k) {
   return k >= 96 && k <= 99;
+}
+// The tape's keys (the window key among them).
+inline bool IsTapeKey(DKCode k) {
+  return k >= dk::TapeBack && k <= dk::TapeWindow;
 }
 // The key list's categories: 0 calculator operation, 1 operators, 2 digits, 3 memory,
 // 4 tax, 5 trigonometry, 6 other functions.

@@ -109,6 +109,11 @@ constexpr std::array<TKeyCustomRow, kKeyCustomRowCount> kRows = {{
     {"税込2", 0x66, "TaxInc2"},
     {"税抜2", 0x67, "TaxDed2"},
     {"税2", 0x68, "TaxIncTax2"},
+    {"前の手順", 0xF4, "TapeBack"},
+    {"次の手順", 0xF5, "TapeForward"},
+    {"訂正", 0xF6, "TapeCorrect"},
+    {"検算", 0xF7, "TapeCheck"},
+    {"計算テープ", 0xF8, "TapeWindow"},
     {"加算モード", 0xFA, "AddMode"},
 }};
 

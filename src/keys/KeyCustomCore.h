@@ -18,7 +18,7 @@ struct TKeyCustomRow {
   const char* name;
 };
 
-inline constexpr int kKeyCustomRowCount = 102;
+inline constexpr int kKeyCustomRowCount = 107;
 const std::array<TKeyCustomRow, kKeyCustomRowCount>& KeyCustomRows();
 // The row of a key code, -1 when the dialog has none.
 int KeyCustomRowOf(DKCode code);

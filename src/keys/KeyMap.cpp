@@ -42,6 +42,11 @@ constexpr Binding kUs[] = {
     {0x00BA, 0x50}, {0x00BB, 0x04}, {0x00DE, 0x40}, {0x2030, 0x1E}, {0x2036, 0x09},
     {0x2038, 0x07}, {0x2039, 0x1D}, {0x20DE, 0x57}, {0x40BA, 0x51},
 };
+// The calculation tape: Shift+PgUp and Shift+PgDn step back and forward, F8 corrects,
+// Shift+F8 re-checks, Ctrl+T opens the tape window.
+constexpr Binding kTape[] = {
+    {0x2021, 0xF4}, {0x2022, 0xF5}, {0x0077, 0xF6}, {0x2077, 0xF7}, {0x4054, 0xF8},
+};
 static_assert(std::size(kCommon) == 87 && std::size(kJapanese) == 10 && std::size(kUs) == 9);
 
 TKobarinKeyList BuildDefault(bool jp) {
@@ -52,6 +57,7 @@ TKobarinKeyList BuildDefault(bool jp) {
     for (const auto& b : kJapanese) list[i++] = {b.sc, b.code};
   else
     for (const auto& b : kUs) list[i++] = {b.sc, b.code};
+  for (const auto& b : kTape) list[i++] = {b.sc, b.code};
   SortKeyList(list);
   return list;
 }

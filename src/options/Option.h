@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QFontComboBox;
 class QStackedWidget;
 class QTabWidget;
 
@@ -134,6 +135,12 @@ class TOptionForm : public QDialog {
   QComboBox* RoundModeComboBox = nullptr;
   QCheckBox* SmallValueCheckBox = nullptr;
   QCheckBox* AddModeCheckBox = nullptr;
+  // The calculation tape.
+  QGroupBox* TapeGroupBox = nullptr;
+  QSpinBox* TapeKeptStepsEdit = nullptr;
+  QCheckBox* TapeClearOnNewCheckBox = nullptr;
+  QFontComboBox* TapePrintFontComboBox = nullptr;
+  QSpinBox* TapePrintFontSizeEdit = nullptr;
   QLabel* TaxRatesLabel = nullptr;
   QLineEdit* TaxRatesLabeledEdit = nullptr;
   QLabel* TaxRates2Label = nullptr;

@@ -1,7 +1,8 @@
-// The "計算方法" page: rounding, small values, the tax rates, the angle unit and the
-// input method.
+// The "計算方法" page: rounding, small values, the tax rates, the angle unit, the input
+// method and the calculation tape.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +88,35 @@ QWidget* TOptionForm::BuildCalcPage() {
   CalcOrderRadioGroup->setObjectName(QStringLiteral("CalcOrderRadioGroup"));
   CalcOrderRadioGroup->setToolTip(tr("スキン使用時、[数式表示]は無効です。"));
 
+  TapeGroupBox = new QGroupBox(tr("計算テープ"));
+  TapeGroupBox->setObjectName(QStringLiteral("TapeGroupBox"));
+  TapeGroupBox->setToolTip(
+      tr("オールクリアからの計算の手順を記録し、見直し・訂正・検算に使います。"));
+  TapeKeptStepsEdit = MakeSpinBox(settings::kTapeKeptSteps.lo, settings::kTapeKeptSteps.hi, 80);
+  TapeKeptStepsEdit->setObjectName(QStringLiteral("TapeKeptStepsEdit"));
+  auto* keptLabel = new QLabel(tr("記録する手順数(&K)："));
+  keptLabel->setBuddy(TapeKeptStepsEdit);
+  TapeClearOnNewCheckBox =
+      MakeCheckBox(tr("新しい計算でテープを消去(&N)"), "TapeClearOnNewCheckBox",
+                   tr("[=]の後に数値を入力すると、テープを新しく始めます。"));
+  TapePrintFontComboBox = new QFontComboBox;
+  TapePrintFontComboBox->setObjectName(QStringLiteral("TapePrintFontComboBox"));
+  TapePrintFontSizeEdit = MakeSpinBox(settings::kTapePrintFontSize.lo,
+                                      std::min(settings::kTapePrintFontSize.hi, 72), 48);
+  TapePrintFontSizeEdit->setObjectName(QStringLiteral("TapePrintFontSizeEdit"));
+  auto* fontLabel = new QLabel(tr("印刷のフォント(&P)："));
+  fontLabel->setBuddy(TapePrintFontComboBox);
+  {
+    auto* g = new QGridLayout(TapeGroupBox);
+    g->addWidget(keptLabel, 0, 0);
+    g->addWidget(TapeKeptStepsEdit, 0, 1, 1, 2);
+    g->addWidget(TapeClearOnNewCheckBox, 1, 0, 1, 3);
+    g->addWidget(fontLabel, 2, 0);
+    g->addWidget(TapePrintFontComboBox, 2, 1);
+    g->addWidget(TapePrintFontSizeEdit, 2, 2);
+    g->setColumnStretch(1, 1);
+  }
+
   auto* left = new QVBoxLayout;
   left->addWidget(RoundToRangeGroupBox);
   left->addWidget(SmallValueCheckBox);
@@ -97,6 +127,7 @@ QWidget* TOptionForm::BuildCalcPage() {
   auto* right = new QVBoxLayout;
   right->addWidget(AngleUnitRadioGroup);
   right->addWidget(CalcOrderRadioGroup);
+  right->addWidget(TapeGroupBox);
   right->addStretch();
   auto* layout = new QHBoxLayout(page);
   layout->addLayout(left, 1);
@@ -132,6 +163,12 @@ void TOptionForm::LoadCalcPage(IniStore& s) {
   SmallValueCheckBox->setChecked(calc->SmallValue);
   SmallValueCheckBoxClick();
   AddModeCheckBox->setChecked(calc->AddMode);
+
+  TapeKeptStepsEdit->setValue(settings::Read(s, settings::kTapeKeptSteps));
+  TapeClearOnNewCheckBox->setChecked(settings::Read(s, settings::kTapeClearOnNew));
+  TapePrintFontComboBox->setCurrentFont(
+      QFont(ToQString(settings::Read(s, settings::kTapePrintFontName))));
+  TapePrintFontSizeEdit->setValue(settings::Read(s, settings::kTapePrintFontSize));
 }
 
 void TOptionForm::StoreCalcPage() {
@@ -175,6 +212,14 @@ void TOptionForm::StoreCalcPage() {
     if (calc->TisuClear)
       RunCalculatorAction(*calc, [calc] { calc->SetValueExt(calc->ValueExt()); });
   }
+
+  settings::Write(*store_, settings::kTapeKeptSteps, TapeKeptStepsEdit->value());
+  calc->SetTapeKeep(TapeKeptStepsEdit->value());
+  settings::Write(*store_, settings::kTapeClearOnNew, TapeClearOnNewCheckBox->isChecked());
+  calc->TapeClearsOnNew = TapeClearOnNewCheckBox->isChecked();
+  settings::Write(*store_, settings::kTapePrintFontName,
+                  ToStdString(TapePrintFontComboBox->currentFont().family()));
+  settings::Write(*store_, settings::kTapePrintFontSize, TapePrintFontSizeEdit->value());
 }
 
 void TOptionForm::RoundFCheckBoxClick() {

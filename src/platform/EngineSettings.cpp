@@ -36,6 +36,8 @@ void LoadEngineSettings(const IniStore& store, TDentakuDisplay& calc) {
   calc.TaxRates2 = ReadValueText(store, settings::kTaxRates2, calc, 0.1L);
   calc.SmallValue = settings::Read(store, settings::kSmallValue);
   calc.AddMode = settings::Read(store, settings::kAddMode);
+  calc.SetTapeKeep(settings::Read(store, settings::kTapeKeptSteps));
+  calc.TapeClearsOnNew = settings::Read(store, settings::kTapeClearOnNew);
 }
 
 }  // namespace kobarin

@@ -184,6 +184,13 @@ inline constexpr TextSetting kCalcLogCopyFormat{"CalcLogOption", "CalcLogCopyFor
 inline constexpr TextSetting kCalcLogFCopyFormat{"CalcLogOption", "CalcLogFCopyFormat",
                                                  "初期値|%V=%C(%E)"};
 
+// ---- "Tape": the calculation tape ----
+inline constexpr IntSetting kTapeKeptSteps{"Tape", "KeptSteps", 1000, 300, 100000, true};
+inline constexpr BoolSetting kTapeClearOnNew{"Tape", "ClearOnNewCalculation", false};
+inline constexpr TextSetting kTapePrintFontName{"Tape", "PrintFontName", "Monospace"};
+inline constexpr IntSetting kTapePrintFontSize{"Tape", "PrintFontSize", 10, kMinFontSize,
+                                               kMaxFontSize};
+
 // ---- "Conversion" ----
 inline constexpr IntSetting kConvFamily{"Conversion", "ConvFamiliesComboBoxItemIndex", 0};
 inline constexpr IntSetting kConvFrom{"Conversion", "FromListBoxItemIndex", 0};

@@ -130,13 +130,27 @@ class MainFormTest : public QObject {
     QStringList names;
     for (QAction* a : menu->actions())
       names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    QCOMPARE(
-        names,
-        (QStringList{
-            "mnuCut",           "TisuCopy",        "TisuPaste", "mnuSelectAll", "-",
-            "DateTimeCalc",     "CalcRec",         "CalcLoan",  "CalcHex",      "mnuConversion",
-            "mnuTrigonometric", "mnuCutOptimizer", "-",         "Option",       "-",
-            "mnuKeyList",       "mnuHelp",         "About",     "mnuLanguage",  "Quite"}));
+    QCOMPARE(names, (QStringList{"mnuCut",
+                                 "TisuCopy",
+                                 "TisuPaste",
+                                 "mnuSelectAll",
+                                 "-",
+                                 "DateTimeCalc",
+                                 "CalcRec",
+                                 "mnuTape",
+                                 "CalcLoan",
+                                 "CalcHex",
+                                 "mnuConversion",
+                                 "mnuTrigonometric",
+                                 "mnuCutOptimizer",
+                                 "-",
+                                 "Option",
+                                 "-",
+                                 "mnuKeyList",
+                                 "mnuHelp",
+                                 "About",
+                                 "mnuLanguage",
+                                 "Quite"}));
     // No companion program beside the test: its entry is hidden.
     QVERIFY(!menu->findChild<QAction*>("mnuCutOptimizer")->isVisible());
     QAction* english = menu->findChild<QAction*>("mnuEnglish");

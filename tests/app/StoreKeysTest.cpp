@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "IniStore.h"
+#include "KeyCodes.h"
 #include "KeyMap.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -303,8 +304,10 @@ class StoreKeysTest : public QObject {
   void defaultMaps() {
     const TKobarinKeyList& jp = DefaultKeyList(true);
     const TKobarinKeyList& us = DefaultKeyList(false);
-    QCOMPARE(BoundEntries(jp), 97);
-    QCOMPARE(BoundEntries(us), 96);
+    QCOMPARE(BoundEntries(jp), 102);
+    QCOMPARE(BoundEntries(us), 101);
+    QCOMPARE(FindShortCut(us, 0x2021), dk::TapeBack);    // Shift+PgUp
+    QCOMPARE(FindShortCut(jp, 0x4054), dk::TapeWindow);  // Ctrl+T
     QVERIFY(std::is_sorted(jp.begin(), jp.end(),
                            [](auto& a, auto& b) { return a.ShortCut < b.ShortCut; }));
     QCOMPARE(KeyListToBytes(jp).size(), std::size_t(384));

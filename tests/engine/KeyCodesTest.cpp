@@ -85,10 +85,11 @@ TEST(KeyCodes, ClassesAndSigns) {
 TEST(KeyCodes, LookupByName) {
   const KeyNameList list;
   const std::pair<const char*, int> cases[] = {
-      {"log", 78},      {"LOG", 78},       {"Mod", 15},  {"mod", 15},    {"[2Pi]", 85},
-      {"2pi", 85},      {"+", 5},          {"x^y", 9},   {"^(1/X)", 10}, {"税込", 96},
-      {"[税込2]", 102}, {"√", 64},         {"SQRT", 64}, {"F-E", 242},   {"fe", 242},
-      {"000", 27},      {"Select<-", 228}, {"", 0},      {"nosuch", 0},  {"Sin ", 0},
+      {"log", 78},        {"LOG", 78},       {"Mod", 15},   {"mod", 15},         {"[2Pi]", 85},
+      {"2pi", 85},        {"+", 5},          {"x^y", 9},    {"^(1/X)", 10},      {"税込", 96},
+      {"[税込2]", 102},   {"√", 64},         {"SQRT", 64},  {"F-E", 242},        {"fe", 242},
+      {"000", 27},        {"Select<-", 228}, {"", 0},       {"nosuch", 0},       {"Sin ", 0},
+      {"tapecheck", 247}, {"検算", 247},     {"訂正", 246}, {"TapeWindow", 248},
   };
   for (auto [name, code] : cases) EXPECT_EQ(list.Find(name), code) << name;
 
@@ -98,7 +99,7 @@ TEST(KeyCodes, LookupByName) {
     for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     distinct.insert(folded);
   }
-  EXPECT_EQ(distinct.size(), 172u);
+  EXPECT_EQ(distinct.size(), 182u);
   // Every spelling belongs to one code only, so the sorted list is unambiguous.
   for (const auto& [name, code] : list.Names()) EXPECT_EQ(list.Find(name), code) << name;
 }

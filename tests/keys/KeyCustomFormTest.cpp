@@ -108,8 +108,8 @@ class KeyCustomFormTest : public QObject {
  private slots:
   void rowsAndTheMapInUse() {
     auto f = Form();
-    QCOMPARE(f->findChildren<QLabel*>(QRegularExpression("^Panel_")).size(), 102);
-    QCOMPARE(f->findChildren<THotKeyEdit*>().size(), 204);
+    QCOMPARE(f->findChildren<QLabel*>(QRegularExpression("^Panel_")).size(), kKeyCustomRowCount);
+    QCOMPARE(f->findChildren<THotKeyEdit*>().size(), 2 * kKeyCustomRowCount);
     // Every tax row reads as its key does everywhere else.
     for (auto [name, code] : {std::pair{"Panel_TaxInc", 0x60},
                               {"Panel_TaxDed", 0x61},

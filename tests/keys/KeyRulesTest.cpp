@@ -35,7 +35,7 @@ TEST(KeyCustomFields, DefaultMapsFitTheFieldsAndComeBackWhole) {
   for (bool jp : {false, true}) {
     const TKobarinKeyList& def = DefaultKeyList(jp);
     const THotKeyFields fields = PlaceKeyList(def);
-    EXPECT_EQ(FilledFieldCount(fields), jp ? 97 : 96);
+    EXPECT_EQ(FilledFieldCount(fields), jp ? 102 : 101);
     EXPECT_EQ(FieldsToKeyList(fields), def);
   }
 }

@@ -455,6 +455,10 @@ class OptionFormTest : public QObject {
     f->ScaleByLabeledEdit->setValue(150);
     f->SnapCheckBox->setChecked(true);
     f->AlwaysOnTopCheckBox->setChecked(true);
+    QCOMPARE(f->TapeKeptStepsEdit->value(), 1000);
+    f->TapeKeptStepsEdit->setValue(500);
+    f->TapeClearOnNewCheckBox->setChecked(true);
+    f->TapePrintFontSizeEdit->setValue(14);
     calls_.clear();
     f->OKButtonClick();
 
@@ -494,6 +498,9 @@ class OptionFormTest : public QObject {
         {"Option", "AlwaysOnTop", "1"},
         {"Option", "VCLStyle", "Windows"},
         {"Option", "TaskTray", "0"},
+        {"Tape", "KeptSteps", "500"},
+        {"Tape", "ClearOnNewCalculation", "1"},
+        {"Tape", "PrintFontSize", "14"},
     };
     for (const auto& s : stored)
       QCOMPARE(QString::fromStdString(disk.ReadString(s.section, s.key, "<none>")),
@@ -505,6 +512,8 @@ class OptionFormTest : public QObject {
     QCOMPARE(calc_->RoundToRange, -3);
     QVERIFY(!calc_->RoundF);
     QCOMPARE(double(calc_->TaxRates), 0.1);
+    QCOMPARE(calc_->Tape().Keep(), 500);
+    QVERIFY(calc_->TapeClearsOnNew);
   }
 
   void skinStyleKeepsTitleBarSetting() {
