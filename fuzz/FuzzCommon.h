@@ -199,6 +199,9 @@ inline TDentakuDisplay& FreshCalculator(DentakuHost& host, bool english) {
   calc.RoundMode = made.RoundMode;
   calc.RoundToRange = made.RoundToRange;
   calc.RoundF = made.RoundF;
+  calc.AddMode = made.AddMode;
+  calc.TapeClearsOnNew = made.TapeClearsOnNew;
+  calc.SetTapeKeep(made.Tape().Keep());
   calc.CalcList = nullptr;
   calc.SetLocale(made.Locale());
   calc.SetValueExt(0);
