@@ -425,7 +425,9 @@ void TDentakuDisplay::ShowReview() {
     reviewCaption_ = TypedCaption(correction_, nullptr, v);
     tapeStatus_ = texts_->tapeCorrectText + " " + number;
   } else {
-    reviewCaption_ = s.hasValue ? s.valueText : TapeSymbol(s, *texts_);
+    // A step without a number (CE, a second %) keeps the value shown: the display always
+    // holds a number, and the note names the key.
+    reviewCaption_ = s.hasValue && !s.valueText.empty() ? s.valueText : caption_;
     tapeStatus_ = number + " " + TapeSymbol(s, *texts_);
     if (s.mismatch) tapeStatus_ += " \u2260";
   }

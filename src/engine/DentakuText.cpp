@@ -287,9 +287,15 @@ void TDentakuDisplay::CopyToClipboard(const std::string& fmt) {
   if (formula_.selLength > 0) {
     host_->SetClipboardText(SelectedFormulaText());
   } else if (fmt != "NoFormat") {
-    host_->SetClipboardText(FormatFloatPicture(fmt, FValueExt, locale_));
+    // While reviewing the tape, the value of the step shown.
+    Value shown = FValueExt;
+    if (review_ >= 0 && correction_.empty()) {
+      const TapeStep& s = tape_.AllSteps()[static_cast<std::size_t>(review_)];
+      if (s.hasValue && !s.error && !s.valueText.empty()) shown = s.value;
+    }
+    host_->SetClipboardText(FormatFloatPicture(fmt, shown, locale_));
   } else {
-    host_->SetClipboardText(caption_);
+    host_->SetClipboardText(Caption());  // while reviewing the tape, the step shown
   }
 }
 
