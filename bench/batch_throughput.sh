@@ -13,8 +13,8 @@
 #   -n COUNT       expressions in the list (default 2000)
 #   -r RUNS        minimum timed runs per measurement of peer_eval.sh (default 5)
 #   -a ROUNDS      rounds of the side-by-side timing below (default 21)
-#   -P PATH        peer_eval.sh (default: $PEER_EVAL, or ../shared/tools/peer_eval.sh
-#                  beside this repository)
+#   -P PATH        peer_eval.sh (default: $PEER_EVAL, or the first */tools/peer_eval.sh
+#                  in the folder that holds this repository)
 #
 # First peer_eval.sh's table, with its check of every result against bc. Then the same
 # four sets timed side by side: in every round each program runs once on each set, one
@@ -30,7 +30,12 @@ KS=()
 COUNT=2000
 RUNS=5
 ROUNDS=21
-PE="${PEER_EVAL:-$root/../shared/tools/peer_eval.sh}"
+PE="${PEER_EVAL:-}"
+if [ -z "$PE" ]; then
+  for candidate in "$root"/../*/tools/peer_eval.sh; do
+    [ -x "$candidate" ] && { PE=$candidate; break; }
+  done
+fi
 while [ $# -gt 0 ]; do
   case "$1" in
     -b) BUILD=$2; shift 2 ;;
