@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 
 #include "DentakuDisplay.h"
 #include "Faults.h"
@@ -177,7 +178,7 @@ int EntryDigits(const std::string& s) {
 }
 
 // Spellings of keys for a shell: "x" and "×" multiply, "÷" divides.
-DKCode KeyAlias(const std::string& s) {
+DKCode KeyAlias(std::string_view s) {
   if (s == "x" || s == "X" || s == "×") return dk::Multiply;
   if (s == "÷") return dk::Divide;
   return 0;
@@ -498,9 +499,15 @@ class Cli {
             a};
       return {Step::Kind::Value, &a, 0, v, {}};
     }
+    // A long calculation repeats a few key words thousands of times.
+    const auto known = keyWords_.find(a);
+    if (known != keyWords_.end()) return {Step::Kind::Key, &a, known->second, 0, {}};
     DKCode code = KeyAlias(a);
     if (code == 0) code = calc_.StrToDKCode(a);
-    if (code != 0) return {Step::Kind::Key, &a, code, 0, {}};
+    if (code != 0) {
+      keyWords_.emplace(a, code);
+      return {Step::Kind::Key, &a, code, 0, {}};
+    }
     // Typed key by key a run longer than the display takes would lose its last digits.
     if (IsNumberRun(a) && EntryDigits(a) <= calc_.Precision())
       return {Step::Kind::Digits, &a, 0, 0, {}};
@@ -823,6 +830,7 @@ class Cli {
   std::ostream& err_;
   CliHost host_;
   TDentakuDisplay calc_;
+  std::unordered_map<std::string, DKCode> keyWords_;
   bool traceOn_ = false;
   bool json_ = false;
   bool tape_ = false;

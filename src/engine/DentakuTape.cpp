@@ -441,10 +441,17 @@ std::string TDentakuDisplay::TypedCaption(const std::vector<DKCode>& keys, const
   TDentakuDisplay& typed = *typist_;
   typed.SetLocale(locale_);
   if (&typed.Texts() != texts_) typed.SetTexts(texts_);
-  typed.SetPrecision(FPrecision);
-  typed.SetSeparator(FSeparator);
+  // Each setter redraws the display: only a changed setting is worth it.
+  if (typed.Precision() != FPrecision) typed.SetPrecision(FPrecision);
+  if (typed.Separator() != FSeparator) typed.SetSeparator(FSeparator);
   typed.SmallValue = SmallValue;
   typed.Emode = Emode;
+  // Its keys are not steps of any tape: kept at depth, they skip the recording.
+  ++typed.inputDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{typed.inputDepth_};
   typed.VariableClear();
   try {
     RunCalculatorAction(typed, [&] {
