@@ -714,6 +714,7 @@ class Cli {
   int Batch() {
     calc_.CalcOrder = TCalcOrder::clFormula;
     host_.recordEvents = false;
+    calc_.TapeRecording = false;  // one line after another: no tape to show or correct
     Guard([&] { calc_.VariableClear(); });
     std::string line, out;
     int number = 0;

@@ -95,6 +95,9 @@ void TDentakuDisplay::EntryToHundredths() {
   if (!TryEntryToFloat((negative ? "-" : "") + digits, v, locale_)) return;
   SetValueExt(v);
   (PointVariable == TPointVariable::PoEnza ? Enza : Hienza) = FValueExt;
+  entryCounted_ = true;
+  countedText_ = caption_;
+  countedValue_ = FValueExt;
 }
 
 void TDentakuDisplay::CommonKey(DKCode key) {

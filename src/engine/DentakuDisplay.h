@@ -111,7 +111,7 @@ void TextToStIn(std::string_view s, TokenList& list, const KeyNameList& names,
 Value SignCalc(TSign sign, Value x, Value y);
 Value PercentCalc(TSign sign, Value x, Value y);
 
-class TDentakuDisplay : private EvaluationHooks {
+class TDentakuDisplay final : private EvaluationHooks {
  public:
   explicit TDentakuDisplay(DentakuHost* host = nullptr);
   TDentakuDisplay(const TDentakuDisplay&) = delete;
@@ -173,6 +173,9 @@ class TDentakuDisplay : private EvaluationHooks {
   void SetTapeKeep(int steps) { tape_.SetKeep(steps); }
   // A new calculation (an entry after "=" or "%") starts the tape afresh.
   bool TapeClearsOnNew = false;
+  // Off where nobody can see or correct the tape (one expression after another from a
+  // file): the keys work alike and nothing is kept.
+  bool TapeRecording = true;
   // The shown steps as text, one line a step.
   std::vector<std::string> TapeText() const { return TapeLines(tape_, *texts_); }
   // What the display tells beside the value: the reviewed step and its correction, the
@@ -285,6 +288,10 @@ class TDentakuDisplay : private EvaluationHooks {
   // correction may replace them.
   bool entryPending_ = false;
   std::size_t entryBegin_ = 0;
+  // The entry as add mode counted it (hundredths), for the tape, during the key that did so.
+  bool entryCounted_ = false;
+  std::string countedText_;
+  Value countedValue_ = 0;
   bool entryCorrectable_ = true;
   bool calcCompleted_ = false;  // the last step was "=" or "%"
   int review_ = -1;             // index in the tape's steps

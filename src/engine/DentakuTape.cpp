@@ -29,6 +29,15 @@ bool CorrectionKey(DKCode k) {
   return KeyClass(k) == kValueTag || k == dk::Back || k == dk::PlusMinus;
 }
 
+// Inside a key, value or paste: what is keyed there is not a step of its own.
+struct InputDepth {
+  int& depth;
+  explicit InputDepth(int& d) : depth(d) { ++depth; }
+  ~InputDepth() { --depth; }
+  InputDepth(const InputDepth&) = delete;
+  InputDepth& operator=(const InputDepth&) = delete;
+};
+
 // A replay tells the window nothing on the way; what it needs of the window still comes from
 // it, and a pasted text from the input.
 class ReplayHost : public DentakuHost {
@@ -93,19 +102,20 @@ void TDentakuDisplay::PasteFromClipboard() {
 
 template <typename F>
 void TDentakuDisplay::Record(TapeInput in, F&& action) {
+  if (!TapeRecording) {
+    InputDepth depth(inputDepth_);
+    action();
+    return;
+  }
   if (!tapeStart_.taken) TakeTapeStart();
+  entryCounted_ = false;
   if (!checking_) tapeStatus_.clear();
   const std::string before = caption_;
   const Value valueBefore = FValueExt;
   const unsigned clears = clearCount_;
-  struct Depth {
-    int& depth;
-    explicit Depth(int& d) : depth(d) { ++depth; }
-    ~Depth() { --depth; }
-  };
   bool taken = true;
   try {
-    Depth depth(inputDepth_);
+    InputDepth depth(inputDepth_);
     taken = action();
   } catch (const SyntaxFault&) {
     TapeInputDone(in, before, valueBefore, &texts_->syntaxErrorText);
@@ -157,8 +167,8 @@ void TDentakuDisplay::TapeInputDone(const TapeInput& in, const std::string& befo
   step.firstInput = entryPending_ ? entryBegin_ : index;
   if (entryPending_) {
     step.hasValue = true;
-    step.value = valueBefore;
-    step.valueText = before;
+    step.value = entryCounted_ ? countedValue_ : valueBefore;
+    step.valueText = entryCounted_ ? countedText_ : before;
     // The formula method shows the number typed on its formula line only: the tape shows it
     // as the display would.
     if (formula && tape_.Replayable()) {
@@ -204,7 +214,7 @@ void TDentakuDisplay::TapeInputDone(const TapeInput& in, const std::string& befo
     line(false);
   } else if (k == dk::Equal || k == dk::Percent || IsTaxKey(k) ||
              (!formula && KeyClass(k) == kFunctionTag && k != dk::GT) ||
-             (MemoryKey(k) && caption_ != before)) {
+             (MemoryKey(k) && caption_ != (entryCounted_ ? countedText_ : before))) {
     line(true);
   }
   // A memory key after "=" keeps the calculation completed: the next number begins a new one.
@@ -447,11 +457,7 @@ std::string TDentakuDisplay::TypedCaption(const std::vector<DKCode>& keys, const
   typed.SmallValue = SmallValue;
   typed.Emode = Emode;
   // Its keys are not steps of any tape: kept at depth, they skip the recording.
-  ++typed.inputDepth_;
-  struct Leave {
-    int& depth;
-    ~Leave() { --depth; }
-  } leave{typed.inputDepth_};
+  InputDepth depth(typed.inputDepth_);
   typed.VariableClear();
   try {
     RunCalculatorAction(typed, [&] {
