@@ -1,12 +1,41 @@
 #include "KobarinButtons.h"
 
 #include <QCoreApplication>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <cmath>
 
 #include "KeyCodes.h"
 #include "KobarinMain.h"
 
 namespace kobarin {
+
+void TDKButton::SetCaptionColor(const QColor& c) {
+  captionColor_ = c;
+  update();
+}
+
+QColor TDKButton::CaptionColor() const {
+  if (isEnabled() && captionColor_.isValid()) return captionColor_;
+  return palette().color(isEnabled() ? palette().currentColorGroup() : QPalette::Disabled,
+                         QPalette::ButtonText);
+}
+
+void TDKButton::paintEvent(QPaintEvent*) {
+  // The panel is drawn with the palette all buttons share, so that the style draws each
+  // size and state of panel once and copies it after (a palette of each button's own made
+  // the first paint draw 45 panels); only the caption takes the button's colour.
+  QStylePainter p(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  p.drawControl(QStyle::CE_PushButtonBevel, option);
+  if (captionColor_.isValid() && isEnabled()) {
+    option.palette.setColor(QPalette::Active, QPalette::ButtonText, captionColor_);
+    option.palette.setColor(QPalette::Inactive, QPalette::ButtonText, captionColor_);
+  }
+  option.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  p.drawControl(QStyle::CE_PushButtonLabel, option);
+}
 
 namespace {
 

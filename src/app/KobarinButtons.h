@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <QPushButton>
 #include <vector>
 
@@ -18,6 +19,16 @@ class TDKButton : public QPushButton {
   }
   DKCode tag;
   DKCode design;
+  // The caption's colour while the button is enabled (an invalid colour: the style's);
+  // a disabled button keeps the style's grey.
+  void SetCaptionColor(const QColor& c);
+  QColor CaptionColor() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor captionColor_;
 };
 
 // Inv and Hyp fill their cells, and the whole cell takes the click.

@@ -364,11 +364,7 @@ void TKobarinMainForm::WindowSizeSet() {
       else if ((code >= dk::Digit0 && code <= dk::Digit9) || code == dk::Decimal ||
                code == dk::PlusMinus)
         c = Qt::blue;
-      // A disabled button keeps the style's grey, so that it looks disabled.
-      QPalette pal = b->palette();
-      pal.setColor(QPalette::Active, QPalette::ButtonText, c);
-      pal.setColor(QPalette::Inactive, QPalette::ButtonText, c);
-      b->setPalette(pal);
+      static_cast<TDKButton*>(b)->SetCaptionColor(c);
     }
     if (inv_) {
       inv_->setFont(btnFont);

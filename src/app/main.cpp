@@ -8,6 +8,7 @@
 
 #include "DesktopServices.h"
 #include "FirstFrame.h"
+#include "FontNames.h"
 #include "IniStore.h"
 #include "KobarinAbout.h"
 #include "KobarinLayout.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "xcb", 0);
 
+  // The font configuration is read while the application and the style are made.
+  FontConfigPreload fontConfig;
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
   app.setQuitOnLastWindowClosed(true);
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
 
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
+  fontConfig.Wait();
   TKobarinMainForm form(std::move(store), qargs, english);
   if (const std::string tool = ToolSwitch(args); !tool.empty()) {
     form.OpenToolAlone(tool);

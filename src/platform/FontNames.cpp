@@ -80,4 +80,11 @@ QFont FontOfStoredFamily(const QString& family) {
   return QFont(names.isEmpty() ? family : names.front());
 }
 
+FontConfigPreload::FontConfigPreload() {
+#ifdef KOBARIN_HAVE_FONTCONFIG
+  // Qt's own start of fontconfig finds the configuration made and goes on from there.
+  thread_ = std::thread([] { FcInit(); });
+#endif
+}
+
 }  // namespace kobarin

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <thread>
 
 namespace kobarin {
 
@@ -20,5 +21,22 @@ bool IsInstalledFamily(const QString& family);
 
 // A font of the stored family, drawn by the face that stands in for it.
 QFont FontOfStoredFamily(const QString& family);
+
+// Reads the desktop's font configuration on a thread of its own while the start goes on
+// (its files take longer to read than anything else of the start). Wait() before the first
+// font is looked up; the destructor waits too.
+class FontConfigPreload {
+ public:
+  FontConfigPreload();
+  ~FontConfigPreload() { Wait(); }
+  FontConfigPreload(const FontConfigPreload&) = delete;
+  FontConfigPreload& operator=(const FontConfigPreload&) = delete;
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace kobarin

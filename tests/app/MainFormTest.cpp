@@ -20,6 +20,7 @@
 #include "DesktopServices.h"
 #include "IniStore.h"
 #include "KeyCustom.h"
+#include "KobarinButtons.h"
 #include "KobarinLayout.h"
 #include "KobarinMain.h"
 #include "Option.h"
@@ -313,9 +314,10 @@ class MainFormTest : public QObject {
     QCOMPARE(tan->text(), QString::fromStdString(form->Dentaku().DKCodeToStr(0x43, 1)));
     QVERIFY(!form->Button(0x1D)->isEnabled());  // no parentheses in the common method
     // ... and they look it: the text of a disabled button is not that of an enabled one.
-    const QPalette paren = form->Button(0x1D)->palette();
-    QVERIFY(paren.color(QPalette::Disabled, QPalette::ButtonText) !=
-            paren.color(QPalette::Active, QPalette::ButtonText));
+    const auto* paren = static_cast<const TDKButton*>(form->Button(0x1D));
+    const auto* sqrt = static_cast<const TDKButton*>(form->Button(0x40));
+    QVERIFY(paren->CaptionColor() != sqrt->CaptionColor());
+    QCOMPARE(static_cast<const TDKButton*>(form->Button(0x11))->CaptionColor(), QColor(Qt::blue));
     // Clicks feed the button's current code.
     QTest::mouseClick(form->Button(0x17), Qt::LeftButton);
     QTest::mouseClick(form->Button(0x05), Qt::LeftButton);
