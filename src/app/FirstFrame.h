@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+#include "DesktopServices.h"
+
 namespace kobarin {
 
 // Runs `work` once, after `w` has drawn its first frame; at once (from the event loop)
@@ -22,6 +24,8 @@ inline void AfterFirstFrame(QWidget& w, std::function<void()> work, int latest =
       const std::function<void()> work = std::move(work_);
       work_ = nullptr;
       deleteLater();
+      // The frame may still wait in the output buffer for the event loop: it goes first.
+      FlushToDisplay();
       work();
     }
     bool eventFilter(QObject* o, QEvent* e) override {

@@ -2,6 +2,7 @@
 // language override, the restart hand-over and the working-set trim.
 #include "DesktopServices.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,6 +27,10 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "UnixSocket.h"
+
+#ifdef KOBARIN_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace kobarin {
 
@@ -114,6 +120,13 @@ bool WaylandSession() {
 
 std::string LocaleOverridePath() {
   return ConfigHome() + "/Kobarin/locales.ini";
+}
+
+void FlushToDisplay() {
+#ifdef KOBARIN_HAVE_XCB
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) xcb_flush(c);
+#endif
 }
 
 void TrimWorkingSet() {

@@ -57,6 +57,10 @@ bool WindowManagerFrame(unsigned long window, int& left, int& top, int& right, i
 // Gives unused heap memory back to the system (the working set trim on deactivation).
 void TrimWorkingSet();
 
+// Sends what the program has asked of the display server so far (a painted frame among it)
+// at once, rather than when the event loop next waits.
+void FlushToDisplay();
+
 // The start-up entry: $XDG_CONFIG_HOME/autostart/<title>.desktop. It starts the program
 // minimised, without taking the focus, through this switch.
 inline constexpr char kStartMinimizedSwitch[] = "-Minimized";
