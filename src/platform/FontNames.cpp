@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
-#include <QRegularExpression>
+#include <algorithm>
 
 #ifdef KOBARIN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -62,8 +62,11 @@ QStringList InstalledFaceNames(const QString& family) {
   // Qt lists a face under one of its names (IPAPGothic as "IPA Pゴシック" in a Japanese
   // session): asked by another, it is installed all the same.
   QStringList names = Substitute(family);
-  const qsizetype same = names.indexOf(QRegularExpression(
-      QRegularExpression::escape(family), QRegularExpression::CaseInsensitiveOption));
+  // Compared here rather than by a pattern: the pattern library would be loaded for it.
+  const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& n) {
+    return n.compare(family, Qt::CaseInsensitive) == 0;
+  });
+  const qsizetype same = found == names.cend() ? -1 : found - names.cbegin();
   if (same > 0) names.move(same, 0);
   if (same < 0 && QFontDatabase::hasFamily(family)) names.prepend(family);
   known.insert(family, names);
