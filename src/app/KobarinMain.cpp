@@ -243,6 +243,8 @@ void TKobarinMainForm::SaveKeptHistory() {
   const std::string text =
       HistoryFileText(history_->Store(), settings::Read(*RI_, settings::kKeepHistoryRows));
   if (WriteFileAtomic(path, text)) return;
+  if (keptHistoryWarned_) return;
+  keptHistoryWarned_ = true;
   const QString reason = QString::fromLocal8Bit(std::strerror(errno));
   QMessageBox::warning(
       isVisible() ? this : nullptr, AppTitle(),

@@ -45,6 +45,8 @@ std::string GetVersionInfo(const std::string& keyWord);
 class TKobarinMainForm : public QWidget, public DentakuHost {
   Q_OBJECT
  public:
+  // How long after the last new row a kept history is written.
+  static constexpr int kKeptHistorySaveDelayMs = 3000;
   void setVisible(bool visible) override;
   // The start of the start-up entry: minimised, without taking the focus.
   void StartMinimized();
@@ -166,8 +168,11 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   // when the user clears it.
   void LoadKeptHistory();
   void SaveKeptHistory();
-  bool keptHistoryBlocked_ = false;  // a damaged file could not be set aside
-  bool toldClipboardOnly_ = false;   // said once that the value went to the clipboard
+  bool keptHistoryBlocked_ = false;    // a damaged file could not be set aside
+  QTimer* keptHistorySave_ = nullptr;  // new rows are written a moment after the last one
+  bool keptHistoryWarned_ = false;     // a failed write is told once a session
+  void KeptHistoryChanged();
+  bool toldClipboardOnly_ = false;  // said once that the value went to the clipboard
   // The tool windows, the date window and the key list close with this window.
   void CloseSecondaryWindows();
   void OpenDateTime();

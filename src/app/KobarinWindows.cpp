@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "CalculationsRecordForm.h"
 #include "ConversionForm.h"
@@ -62,10 +63,25 @@ void TKobarinMainForm::OnCommonCalculate(Value tisu, Value enza, Value hienza, s
                                          TOutSign outSign) {
   History()->CalculationsRecordADD(tisu, enza, hienza, code, outSign);
   dentaku_->CalcList = history_->ListView();
+  KeptHistoryChanged();
 }
 void TKobarinMainForm::OnInfixCalculate(Value tisu, const TokenList& expression) {
   History()->CalculationsRecordADD(tisu, expression);
   dentaku_->CalcList = history_->ListView();
+  KeptHistoryChanged();
+}
+
+// A kept history written only at the close would lose the day's rows to a crash or a power
+// cut; written at every row it would cost a long session a write a key.
+void TKobarinMainForm::KeptHistoryChanged() {
+  if (keptHistoryBlocked_ || !settings::Read(*RI_, settings::kKeepHistory)) return;
+  if (!keptHistorySave_) {
+    keptHistorySave_ = new QTimer(this);
+    keptHistorySave_->setSingleShot(true);
+    keptHistorySave_->setInterval(kKeptHistorySaveDelayMs);
+    connect(keptHistorySave_, &QTimer::timeout, this, [this] { SaveKeptHistory(); });
+  }
+  keptHistorySave_->start();
 }
 
 void TKobarinMainForm::OpenDateTime() {

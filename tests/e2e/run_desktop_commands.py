@@ -101,6 +101,11 @@ def main():
         key("1", "2", "plus", "3", "Return", "4", "asterisk", "5", "Return")
         key("ctrl+c")
         wait_for(lambda: clipboard() == "20", what="20 on the clipboard")
+        # New rows reach the file a moment after the last one, with no close: a crash or a
+        # power cut keeps them.
+        wait_for(lambda: os.path.exists(history) and
+                 open(history, encoding="utf-8").read().splitlines()[-1:] == ["end"],
+                 what="the rows written while the calculator runs")
 
         # Each window by name, and the command returns at once.
         for name, title in [("history", "History"), ("loan", "Loan"), ("hex", "Hexadecimal"),
