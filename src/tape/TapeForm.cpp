@@ -11,9 +11,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -21,6 +20,7 @@
 
 #include "DentakuDisplay.h"
 #include "NumberFormat.h"
+#include "PrintModule.h"
 #include "QtText.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
@@ -238,7 +238,7 @@ void TTapeForm::CopyTape() {
   QApplication::clipboard()->setText(TapeText());
 }
 
-bool TTapeForm::PrintTo(QPrinter& printer, const QDateTime& when) const {
+bool TTapeForm::PrintTo(QPagedPaintDevice& printer, const QDateTime& when) const {
   QPainter p;
   if (!p.begin(&printer)) return false;
   const IniStore* store = ctx_.store;
@@ -249,7 +249,7 @@ bool TTapeForm::PrintTo(QPrinter& printer, const QDateTime& when) const {
                           : settings::kTapePrintFontSize.def);
   p.setFont(font);
   const QFontMetrics fm(font, &printer);
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const QRect page = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
   const int lineHeight = fm.lineSpacing();
   const int gap = fm.horizontalAdvance(QStringLiteral("  "));
   const CalcTape& tape = ctx_.calc->Tape();
@@ -307,12 +307,12 @@ bool TTapeForm::PrintTo(QPrinter& printer, const QDateTime& when) const {
 }
 
 void TTapeForm::PrintTape() {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("kobarin-tape"));
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(tr("計算テープの印刷"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!PrintTo(printer, QDateTime::currentDateTime()))
+  const PrintOutcome outcome =
+      PrintPages(this, tr("計算テープの印刷"), QStringLiteral("kobarin-tape"),
+                 [this](QPagedPaintDevice& printer) {
+                   return PrintTo(printer, QDateTime::currentDateTime());
+                 });
+  if (outcome == PrintOutcome::Failed || outcome == PrintOutcome::Unavailable)
     Message(tr("計算テープを印刷できませんでした。"));
 }
 

@@ -10,7 +10,7 @@
 
 #include "ToolContext.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 class QPushButton;
 class QTableView;
 
@@ -57,8 +57,9 @@ class TTapeForm : public QWidget {
   TapeModel* Model() const { return model_; }
   // The tape as text, one line a step, as the clipboard gets it.
   QString TapeText() const;
-  // Prints the tape on `printer` with `when` at its head; false when the printer fails.
-  bool PrintTo(QPrinter& printer, const QDateTime& when) const;
+  // Prints the tape on `printer` (a printer, a PDF file) with `when` at its head; false when
+  // the printer fails.
+  bool PrintTo(QPagedPaintDevice& printer, const QDateTime& when) const;
   // Corrects step `number` to the number `text`; false, with a message, when it cannot.
   bool CorrectStep(int number, const QString& text);
 

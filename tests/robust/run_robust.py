@@ -236,12 +236,23 @@ def unmount_all():
         subprocess.run(["umount", "-l", MOUNTED.pop()], capture_output=True)
 
 
-def place_program(exe, tmp, installed):
-    """The program beside its own store, or installed in a prefix with per-user settings."""
-    folder = INSTALLED_BIN if installed else os.path.join(tmp, "app")
+def copy_program(exe, folder):
+    """Copies the program into `folder` with its modules (printing, sound) as installed:
+    <folder>/../lib/kobarin."""
     os.makedirs(folder, exist_ok=True)
     shutil.copy(exe, os.path.join(folder, "kobarin"))
+    up = os.path.dirname(os.path.abspath(exe))
+    while up != "/" and not os.path.isdir(os.path.join(up, "lib", "kobarin")):
+        up = os.path.dirname(up)
+    modules = os.path.join(up, "lib", "kobarin")
+    if os.path.isdir(modules):
+        shutil.copytree(modules, os.path.join(folder, "..", "lib", "kobarin"), dirs_exist_ok=True)
     return os.path.join(folder, "kobarin")
+
+
+def place_program(exe, tmp, installed):
+    """The program beside its own store, or installed in a prefix with per-user settings."""
+    return copy_program(exe, INSTALLED_BIN if installed else os.path.join(tmp, "app"))
 
 
 def user_env(home):

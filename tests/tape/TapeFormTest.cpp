@@ -7,7 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -134,11 +134,11 @@ class TapeFormTest : public QObject {
     for (int i = 1; i <= 3; ++i) Figure(i * 1000, i == 3 ? dk::Equal : dk::Add);
     TTapeForm* form = TTapeForm::ShowWindow(Context());
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("tape.pdf"));
-    printer.setOutputFileName(pdf);
-    QVERIFY(form->PrintTo(printer, QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5))));
+    {
+      QPdfWriter printer(pdf);
+      QVERIFY(form->PrintTo(printer, QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5))));
+    }
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");

@@ -21,7 +21,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "robust"))
-from run_robust import Session, run, wait_for  # noqa: E402
+from run_robust import Session, copy_program, run, wait_for  # noqa: E402
 from run_hostile import start_openbox  # noqa: E402
 
 TRUE = [1234, 567, 89, 4321, 250, 9999, 3141, 5678, 42, 700,
@@ -57,9 +57,8 @@ def qtest(binary, session):
 def user(exe, calc, session):
     appdir = os.path.join(session.tmp, "app")
     home = os.path.join(session.tmp, "home")
-    os.makedirs(appdir)
     os.makedirs(home)
-    shutil.copy(exe, os.path.join(appdir, "kobarin"))
+    copy_program(exe, appdir)
     env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
     log = open(os.path.join(session.tmp, "kobarin.txt"), "w+")
     proc = subprocess.Popen([os.path.join(appdir, "kobarin")], env=env, cwd=home,
