@@ -29,6 +29,7 @@ const std::map<int, std::string>& Topics() {
       {kHelpOptionsOther, "options-other.html"},
       {kHelpOptionsFont, "options-font.html"},
       {kHelpOptionsSkin, "options-skin.html"},
+      {kHelpTape, "tape.html"},
   };
   return topics;
 }

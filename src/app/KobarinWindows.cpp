@@ -46,6 +46,7 @@ int HelpContextOf(const QWidget* w) {
       {"kobarin::TOptionForm", kHelpOptions},
       {"kobarin::TKeyCustomForm", kHelpOptionsOther},  // its button is on that page
       {"kobarin::TKeyListForm", kHelpKeyList},
+      {"kobarin::TTapeForm", kHelpTape},
   };
   for (const auto& t : kTopics)
     if (w->inherits(t.className)) return t.context;

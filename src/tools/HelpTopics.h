@@ -16,6 +16,7 @@ inline constexpr int kHelpTriangle = 10009;
 inline constexpr int kHelpOptionsDisplay = 10011;
 inline constexpr int kHelpOptionsCalc = 10012;
 inline constexpr int kHelpOptionsOther = 10013;
+inline constexpr int kHelpTape = 10014;
 inline constexpr int kHelpOptionsFont = 10032;
 inline constexpr int kHelpOptionsSkin = 10053;
 
