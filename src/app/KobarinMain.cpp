@@ -577,6 +577,8 @@ void TKobarinMainForm::hideEvent(QHideEvent* e) {
 
 void TKobarinMainForm::AfterShowOrHide() {
   LoadEngineSettings(*RI_, *dentaku_);
+  // The add mode's "A" comes with these settings: shown at once, not with the next key.
+  RefreshDisplay();
   ReadCustomKey();
   NewBtnHints();
   if (firstShow_ && isVisible()) {
@@ -848,7 +850,10 @@ QString TKobarinMainForm::AppTitle() {
 void TKobarinMainForm::RefreshDisplay() {
   display_->refresh();
   TTapeForm::Refresh();
-  if (skinView_ && style_ == kSkinStyle) skinView_->SetValueText(display_->ValuePanel()->text());
+  if (skinView_ && style_ == kSkinStyle) {
+    skinView_->SetValueText(display_->ValuePanel()->text());
+    skinView_->SetValueMarks(display_->ValuePanel()->indicator(), display_->ValuePanel()->note());
+  }
 }
 
 bool TKobarinMainForm::StyleColoursRule() const {

@@ -1,10 +1,12 @@
 #include "Skin.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace kobarin {
 
@@ -52,11 +54,20 @@ void TSkinView::Clear() {
   SetSkin(TSkinData());
   valueText_.clear();
   memoryText_.clear();
+  indicator_.clear();
+  note_.clear();
 }
 
 void TSkinView::SetValueText(const QString& text) {
   if (text == valueText_) return;
   valueText_ = text;
+  update(skin_.ValueRect.normalized());
+}
+
+void TSkinView::SetValueMarks(const QString& indicator, const QString& note) {
+  if (indicator == indicator_ && note == note_) return;
+  indicator_ = indicator;
+  note_ = note;
   update(skin_.ValueRect.normalized());
 }
 
@@ -128,6 +139,27 @@ void TSkinView::paintEvent(QPaintEvent* event) {
   };
   label(skin_.MemoryRect, memoryFont_, skin_.MemoryFont.Color, memoryText_);
   label(skin_.ValueRect, valueFont_, skin_.ValueFont.Color, valueText_);
+  const QRect value = skin_.ValueRect.normalized();
+  if ((indicator_.isEmpty() && note_.isEmpty()) || !value.intersects(event->rect())) return;
+  p.save();
+  p.setClipRect(value);
+  p.setPen(skin_.ValueFont.Color);
+  int indicatorWidth = 0;
+  if (!indicator_.isEmpty()) {
+    QFont small = valueFont_;
+    small.setPixelSize(std::max(8, value.height() * 2 / 5));
+    small.setBold(true);
+    p.setFont(small);
+    p.drawText(value.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator_);
+    indicatorWidth = QFontMetrics(small).horizontalAdvance(indicator_) + 4;
+  }
+  if (!note_.isEmpty()) {
+    QFont small = valueFont_;
+    small.setPixelSize(std::max(7, value.height() / 3));
+    p.setFont(small);
+    p.drawText(value.adjusted(2 + indicatorWidth, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, note_);
+  }
+  p.restore();
 }
 
 void TSkinView::mousePressEvent(QMouseEvent* event) {

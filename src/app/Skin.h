@@ -39,6 +39,11 @@ class TSkinView : public QWidget {
   QString ValueText() const { return valueText_; }
   void SetMemoryText(const QString& text);
   QString MemoryText() const { return memoryText_; }
+  // Small at the value's left, as the plain display shows them: the add mode's "A" and the
+  // tape's note (the reviewed step, the re-check).
+  void SetValueMarks(const QString& indicator, const QString& note);
+  QString ValueIndicator() const { return indicator_; }
+  QString ValueNote() const { return note_; }
   QRect ValueLabelRect() const { return skin_.ValueRect; }
   QRect MemoryLabelRect() const { return skin_.MemoryRect; }
   QFont ValueLabelFont() const { return valueFont_; }
@@ -82,7 +87,7 @@ class TSkinView : public QWidget {
   QPixmap normal_, inactive_, hover_, pressed_;
   QRegion mask_;
   QFont valueFont_, memoryFont_;
-  QString valueText_, memoryText_;
+  QString valueText_, memoryText_, indicator_, note_;
   std::vector<TFace> faces_;
   int downBtn_ = -1;
   bool active_ = true;

@@ -507,6 +507,32 @@ class MainFormTest : public QObject {
     QVERIFY(form->width() > 120);
   }
 
+  // A skin's display shows what the plain one shows beside the value.
+  void skinShowsAddModeAndTapeNote() {
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QDir(dir_.path()).mkpath("marks");
+    const QString folder = dir_.filePath("marks");
+    picture.save(folder + "/default.bmp", "BMP");
+    QFile ini(folder + "/skin.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Graphics]\ndefault=default.bmp\n[Buttons]\nDK_1=70,10,20,20\n");
+    ini.close();
+    auto form =
+        Make("[Option]\nDentakuStyle=4\nAddMode=1\nSkinDirectory=" + folder.toStdString() + "\n");
+    // From the start, not only after the first key.
+    QCOMPARE(form->DentakuDisplay()->ValuePanel()->indicator(), QString("A"));
+    QCOMPARE(form->SkinView()->ValueIndicator(), QString("A"));
+    QVERIFY(form->SkinView()->ValueNote().isEmpty());
+    Keys(*form, "12");
+    form->Dentaku().InpDentakuKey(dk::Add);
+    form->Dentaku().InpDentakuKey(dk::TapeBack);
+    QCOMPARE(form->SkinView()->ValueNote(), form->DentakuDisplay()->ValuePanel()->note());
+    QVERIFY(form->SkinView()->ValueNote().startsWith("No.1"));
+    form->Dentaku().InpDentakuKey(dk::AddMode);
+    QVERIFY(form->SkinView()->ValueIndicator().isEmpty());
+  }
+
   void titleBarToggle() {
     auto form = Make();
     QTest::mouseDClick(form->DentakuDisplay()->ValuePanel(), Qt::LeftButton);
