@@ -84,21 +84,25 @@ void TValuePanel::paintEvent(QPaintEvent*) {
   p.setPen(color_.isValid() ? color_ : palette().text().color());
   p.setFont(font());
   p.drawText(rect().adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text_);
-  // The add mode's "A" first, then the tape's note beside it.
+  DrawValueMarks(p, rect(), font(), indicator_, note_);
+}
+
+void DrawValueMarks(QPainter& p, const QRect& area, const QFont& base, const QString& indicator,
+                    const QString& note) {
   int indicatorWidth = 0;
-  if (!indicator_.isEmpty()) {
-    QFont small = font();
-    small.setPixelSize(std::max(9, height() * 2 / 5));
+  if (!indicator.isEmpty()) {
+    QFont small = base;
+    small.setPixelSize(std::max(9, area.height() * 2 / 5));
     small.setBold(true);
     p.setFont(small);
-    p.drawText(rect().adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator_);
-    indicatorWidth = QFontMetrics(small).horizontalAdvance(indicator_) + 6;
+    p.drawText(area.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator);
+    indicatorWidth = QFontMetrics(small).horizontalAdvance(indicator) + 6;
   }
-  if (!note_.isEmpty()) {
-    QFont small = font();
+  if (!note.isEmpty()) {
+    QFont small = base;
     small.setPointSizeF(std::max(7.0, small.pointSizeF() * 0.4));
     p.setFont(small);
-    p.drawText(rect().adjusted(3 + indicatorWidth, 1, -4, 0), Qt::AlignLeft | Qt::AlignTop, note_);
+    p.drawText(area.adjusted(3 + indicatorWidth, 1, -4, 0), Qt::AlignLeft | Qt::AlignTop, note);
   }
 }
 

@@ -15,6 +15,8 @@
 
 class QMouseEvent;
 
+class QPainter;
+
 namespace kobarin {
 
 class TDentakuDisplay;
@@ -24,6 +26,12 @@ class TDentakuDisplay;
 // the window manager's move the toolkit may never see the button come up.
 void ArmWindowDrag(QWidget* w, QMouseEvent* e);
 void DragWindowByDisplay(QWidget* w, QMouseEvent* e);
+
+// The marks beside a value, small in the upper left of `area`: `indicator` ("A" of the add
+// mode) first, then `note` (the tape's reviewed step or re-check), in faces made from `base`.
+// The plain display and a skin's draw them alike.
+void DrawValueMarks(QPainter& p, const QRect& area, const QFont& base, const QString& indicator,
+                    const QString& note);
 
 class TValuePanel : public QWidget {
   Q_OBJECT

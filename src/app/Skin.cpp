@@ -1,12 +1,12 @@
 #include "Skin.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
+
+#include "DentakuWidget.h"
 
 namespace kobarin {
 
@@ -144,21 +144,7 @@ void TSkinView::paintEvent(QPaintEvent* event) {
   p.save();
   p.setClipRect(value);
   p.setPen(skin_.ValueFont.Color);
-  int indicatorWidth = 0;
-  if (!indicator_.isEmpty()) {
-    QFont small = valueFont_;
-    small.setPixelSize(std::max(8, value.height() * 2 / 5));
-    small.setBold(true);
-    p.setFont(small);
-    p.drawText(value.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, indicator_);
-    indicatorWidth = QFontMetrics(small).horizontalAdvance(indicator_) + 4;
-  }
-  if (!note_.isEmpty()) {
-    QFont small = valueFont_;
-    small.setPixelSize(std::max(7, value.height() / 3));
-    p.setFont(small);
-    p.drawText(value.adjusted(2 + indicatorWidth, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, note_);
-  }
+  DrawValueMarks(p, value, valueFont_, indicator_, note_);
   p.restore();
 }
 

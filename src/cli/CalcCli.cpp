@@ -417,15 +417,16 @@ class Cli {
     host_.recordEvents = json_;
     for (const Step& step : plan) {
       // Which steps can be corrected is known only once the keys before are keyed.
-      if (step.kind == Step::Kind::Correct && !calc_.Tape().Step(step.number)) {
-        err_ << "kobarin-calc: " << Printable(*step.word) << ": the tape has no step "
-             << step.number << "\n";
-        return 2;
-      }
-      if (step.kind == Step::Kind::Correct && !calc_.Tape().Step(step.number)->correctable) {
-        err_ << "kobarin-calc: " << Printable(*step.word) << ": step " << step.number
-             << " holds no number that was put in\n";
-        return 2;
+      if (step.kind == Step::Kind::Correct) {
+        const TapeStep* corrected = calc_.Tape().Step(step.number);
+        if (!corrected || !corrected->correctable) {
+          err_ << "kobarin-calc: " << Printable(*step.word) << ": "
+               << (corrected
+                       ? "step " + std::to_string(step.number) + " holds no number that was put in"
+                       : "the tape has no step " + std::to_string(step.number))
+               << "\n";
+          return 2;
+        }
       }
       Perform(step);
     }

@@ -258,8 +258,7 @@ class TDentakuDisplay final : private EvaluationHooks {
   void RestartTape();
   void TakeTapeStart();
   // Puts the state of the tape's start back and keys `inputs` again, quietly.
-  void Replay(const std::vector<TapeInput>& inputs, std::size_t count);
-  void ReplayInput(const TapeInput& in);
+  void Replay(std::vector<TapeInput> inputs);
   void TapeKey(DKCode key);
   // A key while a step is reviewed: true when the review took it.
   bool ReviewKey(DKCode key);

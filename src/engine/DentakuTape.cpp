@@ -252,9 +252,7 @@ void TDentakuDisplay::RestartTape() {
   tapeStatus_.clear();
 }
 
-void TDentakuDisplay::Replay(const std::vector<TapeInput>& inputs, std::size_t count) {
-  const std::vector<TapeInput> again(inputs.begin(),
-                                     inputs.begin() + static_cast<std::ptrdiff_t>(count));
+void TDentakuDisplay::Replay(std::vector<TapeInput> inputs) {
   const TapeStart start = tapeStart_;
   std::string clip;
   ReplayHost quiet(host_, clip);
@@ -283,7 +281,7 @@ void TDentakuDisplay::Replay(const std::vector<TapeInput>& inputs, std::size_t c
   tapeStart_ = start;
   entryPending_ = false;
   calcCompleted_ = false;
-  for (const TapeInput& in : again) {
+  for (const TapeInput& in : inputs) {
     // What a window does with each input: a fault is shown and the next input goes on.
     try {
       RunCalculatorAction(*this, [&] {
@@ -327,7 +325,7 @@ bool TDentakuDisplay::CorrectTapeStep(int number, const std::vector<DKCode>& key
   reviewCaption_.clear();
   checking_ = false;
   checkReference_.clear();
-  Replay(inputs, inputs.size());
+  Replay(std::move(inputs));
   tapeStatus_ = texts_->tapeCorrectText + " " + texts_->tapeStepText + std::to_string(number);
   host_->OnChange();
   return true;
@@ -491,7 +489,7 @@ void TDentakuDisplay::StartCheck() {
   checkReference_.assign(steps.begin() + static_cast<std::ptrdiff_t>(tape_.First()), steps.end());
   const std::size_t upTo = steps[tape_.First()].firstInput;
   // The calculator as it stood before the first keying: the second starts from there.
-  Replay(tape_.Inputs(), upTo);
+  Replay({tape_.Inputs().begin(), tape_.Inputs().begin() + static_cast<std::ptrdiff_t>(upTo)});
   checkFrom_ = tape_.AllSteps().size();
   // The second keying is shown from its first step, as the first keying was.
   if (TapeClearsOnNew) tape_.StartShownAt(checkFrom_);
