@@ -4,27 +4,26 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "IconPixels.h"
 #include "KobarinMain.h"
 
 namespace kobarin {
 
 // Every size given here goes to the X server with each window, so sizes above what a title
-// bar, task bar or tray uses are left out. The format is named so that no image plugin is
-// loaded to guess it.
+// bar, task bar or tray uses are left out.
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64}) {
-    QImageReader reader(QStringLiteral(":/kobarin/icons/kobarin-%1.png").arg(size), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (int i = 0; i < kIconPixelsCount; ++i) {
+    const IconPixels& p = kIconPixels[i];
+    const QImage image(reinterpret_cast<const uchar*>(p.argb), p.size, p.size, p.size * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }

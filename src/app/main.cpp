@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 #include "DesktopServices.h"
 #include "FirstFrame.h"
 #include "FontNames.h"
@@ -22,6 +24,9 @@
 using namespace kobarin;
 
 int main(int argc, char** argv) {
+  // One heap for every thread: the few threads here (the X events, the font configuration
+  // read at start, Qt's painting helpers) would each get a heap of their own, mostly empty.
+  mallopt(M_ARENA_MAX, 1);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string commandError;
   const std::string command = InstanceCommand(args, commandError);

@@ -12,6 +12,8 @@
 
 #ifdef KOBARIN_HAVE_X11
 // After every Qt header: the X headers define macros such as None and KeyPress.
+#include <dlfcn.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -143,12 +145,36 @@ Display* KeyDisplay() {
   return display;
 }
 
+// The XTest library (and the X extension library under it) is loaded with the first
+// synthesised key, not mapped at every start: most sessions never type into another window.
+struct XTestLibrary {
+  decltype(&XTestQueryExtension) query = nullptr;
+  decltype(&XTestFakeKeyEvent) fakeKey = nullptr;
+};
+
+const XTestLibrary& XTest() {
+  static const XTestLibrary library = [] {
+    XTestLibrary l;
+    void* handle = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) return l;
+    l.query = reinterpret_cast<decltype(l.query)>(dlsym(handle, "XTestQueryExtension"));
+    l.fakeKey = reinterpret_cast<decltype(l.fakeKey)>(dlsym(handle, "XTestFakeKeyEvent"));
+    if (!l.query || !l.fakeKey) l = {};
+    return l;
+  }();
+  return library;
+}
+
 bool HasXTest(Display* display) {
   static const bool has = [display] {
     int event = 0, error = 0, major = 0, minor = 0;
-    return XTestQueryExtension(display, &event, &error, &major, &minor) == True;
+    return XTest().query && XTest().query(display, &event, &error, &major, &minor) == True;
   }();
   return has;
+}
+
+void FakeKey(Display* display, KeyCode code, bool press) {
+  XTest().fakeKey(display, code, press ? True : False, CurrentTime);
 }
 
 bool NumLockOn(Display* display) {
@@ -410,15 +436,15 @@ void TapVirtualKey(std::uint8_t vk, ShortCut mods, bool keypad) {
   hold((mods & scAlt) != 0, XK_Alt_L);
   hold(shift, XK_Shift_L);
   auto tap = [display](KeyCode kc) {
-    XTestFakeKeyEvent(display, kc, True, CurrentTime);
-    XTestFakeKeyEvent(display, kc, False, CurrentTime);
+    FakeKey(display, kc, true);
+    FakeKey(display, kc, false);
   };
   WithoutErrors(display, [&] {
     if (numLock) tap(numLock);
-    for (KeyCode kc : held) XTestFakeKeyEvent(display, kc, True, CurrentTime);
+    for (KeyCode kc : held) FakeKey(display, kc, true);
     tap(code);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
-      XTestFakeKeyEvent(display, *it, False, CurrentTime);
+      FakeKey(display, *it, false);
     if (numLock) tap(numLock);
   });
 }
@@ -434,8 +460,8 @@ void PressNumLock() {
   KeyCode code = XKeysymToKeycode(display, XK_Num_Lock);
   if (code == 0) return;
   WithoutErrors(display, [&] {
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    FakeKey(display, code, true);
+    FakeKey(display, code, false);
   });
 }
 
