@@ -26,9 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked: the sound back end of Qt Multimedia (its
-# plugins ship in the library's package) and the Japanese interface font. The help
-# pages open in the desktop's browser.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6multimedia6, fonts-ipafont-gothic")
+# plugins ship in the library's package), XTest for typing into other windows and the
+# Japanese interface font. The help pages open in the desktop's browser.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6multimedia6, libxtst6, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 include(CPack)

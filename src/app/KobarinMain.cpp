@@ -136,16 +136,6 @@ TKobarinMainForm::TKobarinMainForm(std::unique_ptr<IniStore> store, const QStrin
 
   LoadStartSettings(*RI_, *dentaku_);
   RI_->UpdateFile();
-  // Clears the flag a restart leaves behind. On a first start this creates the store on
-  // disk, so it waits until the window is up; it still comes before main() reports this
-  // instance ready to the one that restarted it, which was queued after it.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        settings::Write(*RI_, settings::kNotDeterrenceDoubleAP, false);
-        RI_->UpdateFile();
-      },
-      Qt::QueuedConnection);
   ctx_.calc = dentaku_.get();
   ctx_.store = RI_.get();
   ctx_.owner = this;
@@ -251,6 +241,11 @@ void TKobarinMainForm::SaveKeptHistory() {
       tr("計算履歴を保存できませんでした。\n%1\n%2").arg(QString::fromStdString(path), reason));
 }
 
+void TKobarinMainForm::ClearRestartFlag() {
+  settings::Write(*RI_, settings::kNotDeterrenceDoubleAP, false);
+  RI_->UpdateFile();
+}
+
 TKobarinMainForm::~TKobarinMainForm() {
   DestroyHotKey();
   if (pointerHidden_) QApplication::restoreOverrideCursor();
@@ -349,6 +344,9 @@ void TKobarinMainForm::WindowSizeSet() {
   const int btnStyle = settings::Read(s, settings::kBtnFontStyle);
   btnFont.setBold(btnStyle & settings::kFontBold);
   btnFont.setItalic(btnStyle & settings::kFontItalic);
+  // Captions are short runs of Latin, kana and kanji that need no shaping: their glyphs
+  // are looked up directly (shaping 33 captions was most of the first paint).
+  btnFont.setStyleStrategy(QFont::StyleStrategy(btnFont.styleStrategy() | QFont::PreferNoShaping));
 
   if (!IsButtonlessStyle(style_)) {
     BuildButtons(style_ == kStyleFunctions);

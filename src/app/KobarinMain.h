@@ -88,6 +88,8 @@ class TKobarinMainForm : public QWidget, public DentakuHost {
   void SelectAll();
   // Brings the window to the front (a second start asked for it).
   void RaiseFromOutside();
+  // Clears the flag a restart leaves in the store; main() calls it once the window is up.
+  void ClearRestartFlag();
   // A request from a later start or a desktop key binding: "toggle", "type-value" or
   // "show NAME" (history, loan, datetime, hex, conversion, triangle).
   void InstanceRequest(const QString& request);

@@ -1,12 +1,12 @@
 // kobarin: the calculator window.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-
-#include <malloc.h>
 
 #include "DesktopServices.h"
 #include "FirstFrame.h"
@@ -122,11 +122,17 @@ int main(int argc, char** argv) {
   AfterFirstFrame(form, [&] {
     if (!iconFirst) QApplication::setWindowIcon(ProgramIcon());
     if (firstStart) SetLocaleOverrideL(exe, language);
+    // Before this instance reports ready to one that restarted it. On a first start this
+    // creates the store on disk: it waits for the frame like the other writes.
+    form.ClearRestartFlag();
     if (instance.Claimed())
       instance.Serve();
     else
       claimRetry.start(1000);
     ReportReadyToParent();
+    // The pages of what the start used and let go (font lists, texts of the settings) go
+    // back to the system instead of staying in the program's memory all day.
+    malloc_trim(0);
   });
 
   int rc = app.exec();

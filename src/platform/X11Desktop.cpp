@@ -12,13 +12,12 @@
 
 #ifdef KOBARIN_HAVE_X11
 // After every Qt header: the X headers define macros such as None and KeyPress.
-#include <dlfcn.h>
-
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 #endif
 
 namespace kobarin {
@@ -443,8 +442,7 @@ void TapVirtualKey(std::uint8_t vk, ShortCut mods, bool keypad) {
     if (numLock) tap(numLock);
     for (KeyCode kc : held) FakeKey(display, kc, true);
     tap(code);
-    for (auto it = held.rbegin(); it != held.rend(); ++it)
-      FakeKey(display, *it, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) FakeKey(display, *it, false);
     if (numLock) tap(numLock);
   });
 }
