@@ -283,6 +283,9 @@ void TKobarinMainForm::WindowSizeSet() {
 
   QFont valueFont =
       FontFromStore(s, settings::kFontName, settings::kFontSize, &settings::kFontStyle);
+  // Digits, separators and signs: looked up directly like the captions, no shaping.
+  valueFont.setStyleStrategy(
+      QFont::StyleStrategy(valueFont.styleStrategy() | QFont::PreferNoShaping));
   TValuePanel* vp = display_->ValuePanel();
   vp->setFont(valueFont);
   QColor textColor = StyleColoursRule()
