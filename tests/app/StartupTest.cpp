@@ -55,8 +55,23 @@ class StartupTest : public QObject {
     const std::string path =
         StoreWith("restart.ini", "[Option]\r\nDeterrenceDoubleAP=1\r\nnotDeterrenceDoubleAP=1\r\n");
     TKobarinMainForm form(std::make_unique<IniStore>(path), QStringList{});
-    QTRY_VERIFY(!IniStore(path).ReadBool("Option", "notDeterrenceDoubleAP", true));
+    form.ClearRestartFlag();
+    QVERIFY(!IniStore(path).ReadBool("Option", "notDeterrenceDoubleAP", true));
     QVERIFY(IniStore(path).ReadBool("Option", "DeterrenceDoubleAP", false));
+  }
+
+  // A first start writes nothing until main() says the window is up: the disk must not
+  // hold up the first frame.
+  void firstStartWritesNoStoreBeforeTheFrame() {
+    const QString path = dir_.filePath("first/kobarin.ini");
+    TKobarinMainForm form(std::make_unique<IniStore>(path.toStdString()), QStringList{});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(50);
+    QVERIFY(!QFile::exists(path));
+    form.ClearRestartFlag();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!IniStore(path.toStdString()).ReadBool("Option", "notDeterrenceDoubleAP", true));
   }
 
   void skinThatKilledTheLastStartIsNotRetried() {
