@@ -15,8 +15,8 @@
 
 namespace kobarin {
 
-// Every size given here goes to the X server with each window, so sizes above what a title
-// bar, task bar or tray uses are left out.
+// Every size built in (KobarinAbout.cmake) goes to the X server with each window, so sizes
+// above what a title bar, task bar or tray uses are left out.
 QIcon ProgramIcon() {
   QIcon icon;
   for (int i = 0; i < kIconPixelsCount; ++i) {

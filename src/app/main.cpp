@@ -26,7 +26,9 @@ using namespace kobarin;
 int main(int argc, char** argv) {
   // One heap for every thread: the few threads here (the X events, the font configuration
   // read at start, Qt's painting helpers) would each get a heap of their own, mostly empty.
+#ifdef M_ARENA_MAX
   mallopt(M_ARENA_MAX, 1);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string commandError;
   const std::string command = InstanceCommand(args, commandError);
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     ReportReadyToParent();
     // The pages of what the start used and let go (font lists, texts of the settings) go
     // back to the system instead of staying in the program's memory all day.
-    malloc_trim(0);
+    TrimWorkingSet();
   });
 
   int rc = app.exec();

@@ -176,6 +176,11 @@ void FakeKey(Display* display, KeyCode code, bool press) {
   XTest().fakeKey(display, code, press ? True : False, CurrentTime);
 }
 
+void TapKey(Display* display, KeyCode code) {
+  FakeKey(display, code, true);
+  FakeKey(display, code, false);
+}
+
 bool NumLockOn(Display* display) {
   XkbStateRec state;
   if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
@@ -434,16 +439,12 @@ void TapVirtualKey(std::uint8_t vk, ShortCut mods, bool keypad) {
   hold((mods & scCtrl) != 0, XK_Control_L);
   hold((mods & scAlt) != 0, XK_Alt_L);
   hold(shift, XK_Shift_L);
-  auto tap = [display](KeyCode kc) {
-    FakeKey(display, kc, true);
-    FakeKey(display, kc, false);
-  };
   WithoutErrors(display, [&] {
-    if (numLock) tap(numLock);
+    if (numLock) TapKey(display, numLock);
     for (KeyCode kc : held) FakeKey(display, kc, true);
-    tap(code);
+    TapKey(display, code);
     for (auto it = held.rbegin(); it != held.rend(); ++it) FakeKey(display, *it, false);
-    if (numLock) tap(numLock);
+    if (numLock) TapKey(display, numLock);
   });
 }
 
@@ -457,10 +458,7 @@ void PressNumLock() {
   if (!display || !HasXTest(display)) return;
   KeyCode code = XKeysymToKeycode(display, XK_Num_Lock);
   if (code == 0) return;
-  WithoutErrors(display, [&] {
-    FakeKey(display, code, true);
-    FakeKey(display, code, false);
-  });
+  WithoutErrors(display, [&] { TapKey(display, code); });
 }
 
 namespace {
