@@ -75,11 +75,13 @@ QFont FontFromStore(const IniStore& s, const settings::TextSetting& name,
 // lighter to load than the large CJK collections. The English interface has no use for
 // them (a few megabytes of font resident): it takes the Latin default, and the odd
 // Japanese character falls back to a font that has it.
+constexpr const char* kWindowsUiFonts[] = {"Yu Gothic UI", "Meiryo UI", "MS UI Gothic"};
+constexpr const char* kJapaneseUiFonts[] = {
+    "IPAPGothic",   "IPAexGothic",  "IPAGothic",  "Noto Sans CJK JP",
+    "Noto Sans JP", "TakaoPGothic", "VL PGothic", "Droid Sans Japanese"};
+constexpr const char* kFallbackUiFont = "Tahoma";
+
 QString UiFontFamily(bool english) {
-  static const char* const windows[] = {"Yu Gothic UI", "Meiryo UI", "MS UI Gothic"};
-  static const char* const others[] = {"IPAPGothic",       "IPAexGothic",        "IPAGothic",
-                                       "Noto Sans CJK JP", "Noto Sans JP",       "TakaoPGothic",
-                                       "VL PGothic",       "Droid Sans Japanese"};
   // One look at the list first: asking the font configuration costs a match per name. The
   // Japanese interface asks it too, since the list shows some faces under their Japanese
   // names only (IPAPGothic as "IPA Pゴシック").
@@ -88,15 +90,34 @@ QString UiFontFamily(bool english) {
     return installed.contains(QLatin1String(name), Qt::CaseInsensitive) ||
            (!english && IsInstalledFamily(QLatin1String(name)));
   };
-  for (const char* name : windows)
+  for (const char* name : kWindowsUiFonts)
     if (has(name)) return QString::fromLatin1(name);
   if (!english)
-    for (const char* name : others)
+    for (const char* name : kJapaneseUiFonts)
       if (has(name)) return QString::fromLatin1(name);
-  return QStringLiteral("Tahoma");
+  return QString::fromLatin1(kFallbackUiFont);
 }
 
 }  // namespace
+
+QStringList UiFontCandidates(bool english) {
+  // Those UiFontFamily asks the font configuration about, in its order.
+  QStringList out;
+  if (!english) {
+    for (const char* name : kWindowsUiFonts) out << QString::fromLatin1(name);
+    for (const char* name : kJapaneseUiFonts) out << QString::fromLatin1(name);
+  }
+  out << QString::fromLatin1(kFallbackUiFont);
+  return out;
+}
+
+QStringList StoredFontFamilies(const IniStore& s) {
+  QStringList out;
+  for (const auto* name :
+       {&settings::kFontName, &settings::kFormulaFontName, &settings::kBtnFontName})
+    out << QString::fromStdString(settings::Read(s, *name));
+  return out;
+}
 
 std::string GetVersionInfo(const std::string& keyWord) {
   if (keyWord == "FileVersion" || keyWord == "ProductVersion") return kProgramVersion;

@@ -42,6 +42,12 @@ class TSkinView;
 // The version compiled in, "major.minor.patch.build" for "FileVersion".
 std::string GetVersionInfo(const std::string& keyWord);
 
+// The families the window's start asks the font configuration about, for a preload while
+// the start goes on: the interface's candidates (best first, the fallback last) and the
+// stored ones of the display, the formula line and the buttons.
+QStringList UiFontCandidates(bool english);
+QStringList StoredFontFamilies(const IniStore& s);
+
 class TKobarinMainForm : public QWidget, public DentakuHost {
   Q_OBJECT
  public:

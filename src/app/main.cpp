@@ -59,8 +59,18 @@ int main(int argc, char** argv) {
   if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "xcb", 0);
 
-  // The font configuration is read while the application and the style are made.
-  FontConfigPreload fontConfig;
+  // The interface language: the override of this executable, set on the first start
+  // (written once the window is up: the disk need not hold up the first frame).
+  std::string language = GetLocaleOverrideL(exe);
+  const bool firstStart = language.empty();
+  if (firstStart) language = DefaultLocaleOverride();
+  const bool english = !IsJapaneseOverride(language) &&
+                       (language.size() >= 2 && (language[0] == 'E' || language[0] == 'e') &&
+                        (language[1] == 'N' || language[1] == 'n'));
+
+  // The font configuration is read while the application and the style are made, and the
+  // faces the window will ask for are found.
+  FontConfigPreload fontConfig(UiFontCandidates(english), StoredFontFamilies(*store));
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
   app.setQuitOnLastWindowClosed(true);
@@ -71,15 +81,6 @@ int main(int argc, char** argv) {
       settings::Read(*store, settings::kTaskTray) || settings::DentakuStyle(*store) == kSkinStyle;
   if (iconFirst) app.setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kobarin_calc.kobarin"));
-
-  // The interface language: the override of this executable, set on the first start
-  // (written once the window is up: the disk need not hold up the first frame).
-  std::string language = GetLocaleOverrideL(exe);
-  const bool firstStart = language.empty();
-  if (firstStart) language = DefaultLocaleOverride();
-  const bool english = !IsJapaneseOverride(language) &&
-                       (language.size() >= 2 && (language[0] == 'E' || language[0] == 'e') &&
-                        (language[1] == 'N' || language[1] == 'n'));
 
   InstallTranslation(app, english);
 

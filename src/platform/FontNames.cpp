@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QHash>
 #include <algorithm>
+#include <mutex>
 
 #ifdef KOBARIN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -26,8 +27,17 @@ bool IsJapaneseFamily(const QString& family) {
   return false;
 }
 
-QStringList Substitute(const QString& family) {
+// What the font configuration substitutes for a family, empty without it. Asked by the
+// start's preload thread and the window alike, so the answers are kept under a lock.
+QStringList ConfigSubstitute(const QString& family) {
 #ifdef KOBARIN_HAVE_FONTCONFIG
+  static std::mutex lock;
+  static QHash<QString, QStringList> known;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = known.constFind(family);
+    if (it != known.constEnd()) return *it;
+  }
   QStringList out;
   FcPattern* pattern = FcPatternCreate();
   const QByteArray name = family.toUtf8();
@@ -46,8 +56,18 @@ QStringList Substitute(const QString& family) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  if (!out.isEmpty()) return out;
+  const std::lock_guard<std::mutex> hold(lock);
+  known.insert(family, out);
+  return out;
+#else
+  Q_UNUSED(family);
+  return {};
 #endif
+}
+
+QStringList Substitute(const QString& family) {
+  QStringList out = ConfigSubstitute(family);
+  if (!out.isEmpty()) return out;
   return {QFontInfo(QFont(family)).family()};
 }
 
@@ -83,10 +103,28 @@ QFont FontOfStoredFamily(const QString& family) {
   return QFont(names.isEmpty() ? family : names.front());
 }
 
-FontConfigPreload::FontConfigPreload() {
+FontConfigPreload::FontConfigPreload(QStringList uiCandidates, QStringList families) {
 #ifdef KOBARIN_HAVE_FONTCONFIG
   // Qt's own start of fontconfig finds the configuration made and goes on from there.
-  thread_ = std::thread([] { FcInit(); });
+  thread_ = std::thread([ui = std::move(uiCandidates), families = std::move(families)] {
+    FcInit();
+    // Each lookup is a match over every installed font: done here, they cost the window
+    // nothing. The interface takes the first candidate installed, else the last; its face
+    // is looked up next, since the buttons default to it.
+    QString face;
+    for (const QString& candidate : ui) {
+      const QStringList names = ConfigSubstitute(candidate);
+      const bool installed = names.contains(candidate, Qt::CaseInsensitive);
+      face = installed || names.isEmpty() ? candidate : names.front();
+      if (installed) break;
+    }
+    if (!face.isEmpty()) ConfigSubstitute(face);
+    for (const QString& family : families)
+      if (!family.isEmpty()) ConfigSubstitute(family);
+  });
+#else
+  Q_UNUSED(uiCandidates);
+  Q_UNUSED(families);
 #endif
 }
 

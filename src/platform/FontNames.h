@@ -23,11 +23,14 @@ bool IsInstalledFamily(const QString& family);
 QFont FontOfStoredFamily(const QString& family);
 
 // Reads the desktop's font configuration on a thread of its own while the start goes on
-// (its files take longer to read than anything else of the start). Wait() before the first
-// font is looked up; the destructor waits too.
+// (its files take longer to read than anything else of the start), then finds the faces
+// the window will ask for: the first of `uiCandidates` installed (else the last) and the
+// face standing in for it, and those of `families`. Wait() before the first font is looked
+// up; the destructor waits too. What it found is only known sooner: a name it missed is
+// looked up when asked, as without it.
 class FontConfigPreload {
  public:
-  FontConfigPreload();
+  explicit FontConfigPreload(QStringList uiCandidates = {}, QStringList families = {});
   ~FontConfigPreload() { Wait(); }
   FontConfigPreload(const FontConfigPreload&) = delete;
   FontConfigPreload& operator=(const FontConfigPreload&) = delete;
