@@ -25,7 +25,12 @@
 #   -w MS         memory is read MS after the map (default 1000)
 #   -p MS         content: the window's pixels are watched for MS after the map, and
 #                 content_ms is when they first showed their final picture (default
-#                 1000; 0 leaves it out)
+#                 1000; 0 leaves it out). The server reports each change of the pixels
+#                 (DAMAGE) and the picture counts from the change that completed it
+#   --poll        content the older way: the pixels read about every millisecond, a
+#                 picture counting from the end of the reading that first saw it (adds
+#                 the reading's time, more for a larger window, and loads the machine
+#                 while the program draws)
 #   -t MS         a launch without a window after MS counts as failed (default 30000)
 #   --warmup K    untimed runs per program first, to warm the page cache (default 1)
 #   --no-peers    only kobarin and the empty window
@@ -42,7 +47,7 @@
 # procs: the processes of the run after the start, the program and what it or the bus
 # started for it (the accessibility registry, for instance).
 #
-# Needs: Xvfb, cc + libX11 headers (libx11-dev), dbus-daemon and dbus-send for the bus.
+# Needs: Xvfb, cc + libX11 and libXdamage headers (libx11-dev, libxdamage-dev), dbus-daemon and dbus-send for the bus.
 # Only processes started here are ended: each program runs in a session of its own,
 # the bus (and what it activated) in another, and the Xvfb is stopped by its pid.
 set -u
@@ -57,6 +62,7 @@ TIMEOUT_MS=30000
 WARMUP=1
 PEERS=1
 BUS=1
+POLL=()
 CSV=""
 SHOTS=""
 INI=""
@@ -84,6 +90,7 @@ while [ $# -gt 0 ]; do
     --warmup) WARMUP=$2; shift 2 ;;
     --no-peers) PEERS=0; shift ;;
     --no-bus) BUS=0; shift ;;
+    --poll) POLL=(-P); shift ;;
     --csv) CSV=$2; shift 2 ;;
     --shot) SHOTS=$2; shift 2 ;;
     -i) INI=$2; shift 2 ;;
@@ -109,8 +116,8 @@ if [ ! -x "$HELPER" ] || [ "$here/startup_mapwait.c" -nt "$HELPER" ]; then
   if ! mkdir -p "$BUILD/bench" 2>/dev/null || [ ! -w "$BUILD/bench" ]; then
     HELPER="$WORK/startup_mapwait"
   fi
-  ${CC:-cc} -O2 -o "$HELPER" "$here/startup_mapwait.c" -lX11 2>"$WORK/helper.log" ||
-    die "cannot build the helper (cc, libx11-dev?): $(head -3 "$WORK/helper.log")"
+  ${CC:-cc} -O2 -o "$HELPER" "$here/startup_mapwait.c" -lXdamage -lX11 2>"$WORK/helper.log" ||
+    die "cannot build the helper (cc, libx11-dev, libxdamage-dev?): $(head -3 "$WORK/helper.log")"
 fi
 
 # --------------------------------------------------------------- cleanup --
@@ -288,7 +295,7 @@ one_run() {
 
   mkfifo "$rundir/result"
   exec 7<>"$rundir/result"
-  env -i "${envs[@]}" "$HELPER" -t "$TIMEOUT_MS" -p "$SETTLE_MS" -o "$rundir/result" -- "${argv[@]}" \
+  env -i "${envs[@]}" "$HELPER" "${POLL[@]}" -t "$TIMEOUT_MS" -p "$SETTLE_MS" -o "$rundir/result" -- "${argv[@]}" \
     </dev/null >"$rundir/app.log" 2>&1 7>&- &
   local hpid=$! line="" pid map content
   IFS= read -t $((TIMEOUT_MS / 1000 + 10)) -r line <&7

@@ -1,7 +1,7 @@
 /* startup_mapwait: starts a program and reports how long it took until its first
  * top-level window was mapped on the X display.
  *
- *   startup_mapwait [-t TIMEOUT_MS] [-p SETTLE_MS] [-o FILE] -- PROGRAM [ARG...]
+ *   startup_mapwait [-t TIMEOUT_MS] [-p SETTLE_MS] [-P] [-o FILE] -- PROGRAM [ARG...]
  *   startup_mapwait -c        exits 0 when the display ($DISPLAY) can be opened
  *
  * Writes one line to FILE (standard output without -o), "pid=P map_ms=M", or
@@ -17,13 +17,18 @@
  * do not carry it count as the program's, as nothing else runs on the private server.
  *
  * With -p, the line also gives "content_ms=C": when the window first showed what it
- * shows SETTLE_MS after the map (its pixels are read about every millisecond until
- * then and compared with the last picture), so a window mapped empty and painted later
- * counts from exec to its finished picture. */
+ * shows SETTLE_MS after the map, so a window mapped empty and painted later counts from
+ * exec to its finished picture. The server's DAMAGE extension tells when the window's
+ * pixels change; each picture is read (and compared with the last) once the window is
+ * still, and counts from the change that completed it. With -P, or on a server without
+ * the extension, the pixels are read about every millisecond instead and a picture counts
+ * from the end of the reading that saw it first: that adds the reading's own time, more
+ * for a larger window, and loads the server and the machine while the program draws. */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -56,10 +61,24 @@ static unsigned long long WindowPictureHash(Display* d, Window w) {
   return h ? h : 1;
 }
 
+/* How long the window must have been still before its picture is read: a reading keeps
+ * the server busy for milliseconds, and the program may still be drawing. */
+enum { kQuietMs = 30 };
+
 static double NowMs(void) {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+/* A server time (milliseconds of the monotonic clock, 32 bits, as the X server on this
+ * machine keeps it) on the clock of NowMs. A time that cannot be one of the last minutes
+ * (another clock) is taken as now. */
+static double ServerTimeToNow(Time serverTime) {
+  const double now = NowMs();
+  const unsigned long long whole = (unsigned long long)now;
+  const unsigned int age = (unsigned int)(whole - (unsigned int)serverTime);
+  return age < 60000 ? (double)(whole - age) : now;
 }
 
 static int IgnoreErrors(Display* d, XErrorEvent* e) {
@@ -109,9 +128,12 @@ int main(int argc, char** argv) {
   const char* outPath = NULL;
   int opt;
   int checkOnly = 0;
-  while ((opt = getopt(argc, argv, "+t:p:o:c")) != -1) {
+  int pollOnly = 0;
+  while ((opt = getopt(argc, argv, "+t:p:o:cP")) != -1) {
     if (opt == 'c') {
       checkOnly = 1;
+    } else if (opt == 'P') {
+      pollOnly = 1;
     } else if (opt == 't') {
       timeoutMs = atoi(optarg);
     } else if (opt == 'p') {
@@ -130,7 +152,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (optind >= argc) {
-    fprintf(stderr, "usage: %s [-t TIMEOUT_MS] [-p SETTLE_MS] [-o FILE] -- PROGRAM [ARG...]\n",
+    fprintf(stderr, "usage: %s [-t TIMEOUT_MS] [-p SETTLE_MS] [-P] [-o FILE] -- PROGRAM [ARG...]\n",
             argv[0]);
     return 2;
   }
@@ -183,21 +205,79 @@ int main(int argc, char** argv) {
   }
   double contentMs = -1;
   if (mapMs >= 0 && settleMs > 0) {
-    /* Pictures and when each was first seen; the last one is the finished window. */
+    /* Pictures and when each was first on screen; the last one is the finished window. */
     enum { kMaxSeen = 20000 };
     static unsigned long long hashes[kMaxSeen];
     static double times[kMaxSeen];
     int seen = 0;
     const double until = t0 + mapMs + settleMs;
-    while (NowMs() < until) {
-      const unsigned long long h = WindowPictureHash(d, mapped);
-      if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
-        hashes[seen] = h;
-        times[seen] = NowMs() - t0;
-        ++seen;
+    int damageEvent = 0, damageError = 0;
+    const int useDamage = !pollOnly && XDamageQueryExtension(d, &damageEvent, &damageError);
+    if (useDamage) {
+      /* The server reports every change of the window's pixels with its time of day (the
+       * same monotonic clock as NowMs on one machine) and the serial of the last request
+       * it had carried out: a reading holds every change reported before its own request.
+       * A picture counts from the last change it holds, so neither the reading's own time
+       * nor a moment of the server busy with something else adds to the figure; a reading
+       * that a change came in behind is followed by another. */
+      const Damage damage = XDamageCreate(d, mapped, XDamageReportRawRectangles);
+      XSync(d, False);
+      double lastChange = mapMs + t0; /* no change reported yet: what the map showed */
+      double changeArrived = NowMs();
+      int unread = 1;
+      for (;;) {
+        if (NowMs() >= until) break;
+        while (XPending(d) > 0) {
+          XEvent ev;
+          XNextEvent(d, &ev);
+          if (ev.type != damageEvent + XDamageNotify) continue;
+          lastChange = ServerTimeToNow(((XDamageNotifyEvent*)&ev)->timestamp);
+          changeArrived = NowMs();
+          unread = 1;
+        }
+        if (unread && NowMs() - changeArrived >= kQuietMs) {
+          const unsigned long request = NextRequest(d);
+          const unsigned long long h = WindowPictureHash(d, mapped);
+          double stamp = lastChange;
+          unread = 0;
+          while (XPending(d) > 0) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            if (ev.type != damageEvent + XDamageNotify) continue;
+            const double at = ServerTimeToNow(((XDamageNotifyEvent*)&ev)->timestamp);
+            if (ev.xany.serial < request) {
+              if (at > stamp) stamp = at; /* in the picture */
+            } else {
+              unread = 1; /* after it: read again */
+            }
+            if (at > lastChange) lastChange = at;
+            changeArrived = NowMs();
+          }
+          if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
+            hashes[seen] = h;
+            times[seen] = stamp - t0;
+            ++seen;
+          }
+          continue;
+        }
+        const double wait = unread ? changeArrived + kQuietMs - NowMs() : until - NowMs();
+        int waitMs = (int)(wait + 0.999);
+        if (waitMs < 1) waitMs = 1;
+        struct pollfd xfd = {ConnectionNumber(d), POLLIN, 0};
+        poll(&xfd, 1, waitMs);
       }
-      struct timespec pause = {0, 1000000};
-      nanosleep(&pause, NULL);
+      XDamageDestroy(d, damage);
+    } else {
+      while (NowMs() < until) {
+        const unsigned long long h = WindowPictureHash(d, mapped);
+        if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
+          hashes[seen] = h;
+          times[seen] = NowMs() - t0;
+          ++seen;
+        }
+        struct timespec pause = {0, 1000000};
+        nanosleep(&pause, NULL);
+      }
     }
     if (seen > 0) contentMs = times[seen - 1];
   }
