@@ -1,8 +1,12 @@
 #include "KobarinButtons.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 #include <cmath>
 
 #include "KeyCodes.h"
@@ -21,14 +25,101 @@ QColor TDKButton::CaptionColor() const {
                          QPalette::ButtonText);
 }
 
+namespace {
+
+// The style draws a panel once for each size and state and copies it after; the window's
+// buttons come in seven sizes, and drawing them was most of the first paint. A panel that
+// is the same in every column between its two ends (a vertical gradient between rounded
+// ends) is drawn once for each height and state and its middle column stretched for every
+// other width. A style whose panel differs across its middle is left to draw each size.
+constexpr int kPanelEnd = 8;                // wider than any end's rounding and frame
+constexpr int kPanelDrawn = 4 * kPanelEnd;  // what the style draws: the cost goes with the size
+
+struct PanelKey {
+  const QStyle* style;
+  qint64 palette;
+  int height;
+  int state;
+  int features;
+  int direction;
+  bool operator==(const PanelKey&) const = default;
+};
+
+size_t qHash(const PanelKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.style, k.palette, k.height, k.state, k.features, k.direction);
+}
+
+struct Panel {
+  QImage image;  // kPanelDrawn wide (or narrower); null: not stretchable
+  QHash<int, QImage> byWidth;
+};
+
+// `image` with its middle column repeated (or dropped) to `width`, pixel for pixel.
+QImage Stretched(const QImage& image, int width) {
+  QImage out(width, image.height(), image.format());
+  const int end = image.width() - kPanelEnd;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    std::copy(from, from + kPanelEnd, to);
+    std::fill(to + kPanelEnd, to + width - kPanelEnd, from[kPanelEnd]);
+    std::copy(from + end, from + image.width(), to + width - kPanelEnd);
+  }
+  return out;
+}
+
+// Whether every column of `image` between its ends is the same as the first of them.
+bool SameAcrossMiddle(const QImage& image) {
+  const int last = image.width() - kPanelEnd;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = kPanelEnd + 1; x < last; ++x)
+      if (line[x] != line[kPanelEnd]) return false;
+  }
+  return true;
+}
+
+// Draws the button's panel from the cache; false when the style must draw it itself.
+bool DrawStretchedPanel(QPainter& p, const QStyleOptionButton& option, const QWidget* w) {
+  const QRect r = option.rect;
+  if (r.width() < 2 * kPanelEnd + 2 || w->devicePixelRatioF() != 1.0) return false;
+  static QHash<PanelKey, Panel> panels;
+  const PanelKey key{w->style(),        option.palette.cacheKey(), r.height(),
+                     int(option.state), int(option.features),      int(option.direction)};
+  auto it = panels.find(key);
+  if (it == panels.end()) {
+    if (panels.size() > 64) panels.clear();  // styles or palettes changed over time
+    const QSize size(std::min(r.width(), kPanelDrawn), r.height());
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter ip(&image);
+      QStyleOptionButton at = option;
+      at.rect = QRect(QPoint(0, 0), size);
+      w->style()->drawControl(QStyle::CE_PushButtonBevel, &at, &ip, w);
+    }
+    if (!SameAcrossMiddle(image)) image = QImage();
+    it = panels.insert(key, Panel{image});
+  }
+  if (it->image.isNull()) return false;
+  auto stretched = it->byWidth.find(r.width());
+  if (stretched == it->byWidth.end())
+    stretched = it->byWidth.insert(
+        r.width(), r.width() == it->image.width() ? it->image : Stretched(it->image, r.width()));
+  p.drawImage(r.topLeft(), *stretched);
+  return true;
+}
+
+}  // namespace
+
 void TDKButton::paintEvent(QPaintEvent*) {
-  // The panel is drawn with the palette all buttons share, so that the style draws each
-  // size and state of panel once and copies it after (a palette of each button's own made
-  // the first paint draw 45 panels); only the caption takes the button's colour.
+  // The panel is drawn with the palette all buttons share, so that each size and state of
+  // panel is drawn once (a palette of each button's own made the first paint draw 45
+  // panels); only the caption takes the button's colour.
   QStylePainter p(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  p.drawControl(QStyle::CE_PushButtonBevel, option);
+  if (!DrawStretchedPanel(p, option, this)) p.drawControl(QStyle::CE_PushButtonBevel, option);
   if (captionColor_.isValid() && isEnabled()) {
     option.palette.setColor(QPalette::Active, QPalette::ButtonText, captionColor_);
     option.palette.setColor(QPalette::Inactive, QPalette::ButtonText, captionColor_);

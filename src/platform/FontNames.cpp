@@ -27,35 +27,54 @@ bool IsJapaneseFamily(const QString& family) {
   return false;
 }
 
-// What the font configuration substitutes for a family, empty without it. Asked by the
-// start's preload thread and the window alike, so the answers are kept under a lock.
-QStringList ConfigSubstitute(const QString& family) {
+// What the font configuration makes of a family: the faces it substitutes, and the name
+// Qt's font list is searched for (its first substitute without a language, the way
+// QFontDatabase::hasFamily asks). Empty without the configuration. Asked by the start's
+// preload thread and the window alike, so the answers are kept under a lock.
+struct Substitution {
+  QStringList names;
+  QString alias;
+};
+
+#ifdef KOBARIN_HAVE_FONTCONFIG
+// The pattern for `family` after the configuration's and the default substitutions.
+FcPattern* SubstitutedPattern(const QByteArray& family, const char* lang) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+  if (lang) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+#endif
+
+Substitution ConfigLookup(const QString& family) {
 #ifdef KOBARIN_HAVE_FONTCONFIG
   static std::mutex lock;
-  static QHash<QString, QStringList> known;
+  static QHash<QString, Substitution> known;
   {
     const std::lock_guard<std::mutex> hold(lock);
     auto it = known.constFind(family);
     if (it != known.constEnd()) return *it;
   }
-  QStringList out;
-  FcPattern* pattern = FcPatternCreate();
+  Substitution out;
   const QByteArray name = family.toUtf8();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
   // Named explicitly: left out, the session's language is taken, and a Japanese session
   // would draw Tahoma and Arial with the Japanese face.
-  const char* lang = IsJapaneseFamily(family) ? "ja" : "en";
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = SubstitutedPattern(name, IsJapaneseFamily(family) ? "ja" : "en");
   FcResult result = FcResultNoMatch;
   if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
     FcChar8* s = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &s) == FcResultMatch; ++i)
-      out << QString::fromUtf8(reinterpret_cast<const char*>(s));
+      out.names << QString::fromUtf8(reinterpret_cast<const char*>(s));
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  FcPattern* plain = SubstitutedPattern(name, nullptr);
+  FcChar8* first = nullptr;
+  if (FcPatternGetString(plain, FC_FAMILY, 0, &first) == FcResultMatch)
+    out.alias = QString::fromUtf8(reinterpret_cast<const char*>(first));
+  FcPatternDestroy(plain);
   const std::lock_guard<std::mutex> hold(lock);
   known.insert(family, out);
   return out;
@@ -65,9 +84,16 @@ QStringList ConfigSubstitute(const QString& family) {
 #endif
 }
 
-QStringList Substitute(const QString& family) {
-  QStringList out = ConfigSubstitute(family);
-  if (!out.isEmpty()) return out;
+// Whether Qt's font list has `family`, as QFontDatabase::hasFamily answers, with the
+// configuration's part of the answer possibly found already.
+bool ListedFamily(const QString& family, const Substitution& found) {
+  if (found.alias.isEmpty() || family.contains(QLatin1Char('[')))
+    return QFontDatabase::hasFamily(family);
+  return QFontDatabase::families().contains(found.alias, Qt::CaseInsensitive);
+}
+
+QStringList Substitute(const Substitution& found, const QString& family) {
+  if (!found.names.isEmpty()) return found.names;
   return {QFontInfo(QFont(family)).family()};
 }
 
@@ -81,14 +107,15 @@ QStringList InstalledFaceNames(const QString& family) {
   if (it != known.constEnd()) return *it;
   // Qt lists a face under one of its names (IPAPGothic as "IPA Pゴシック" in a Japanese
   // session): asked by another, it is installed all the same.
-  QStringList names = Substitute(family);
+  const Substitution config = ConfigLookup(family);
+  QStringList names = Substitute(config, family);
   // Compared here rather than by a pattern: the pattern library would be loaded for it.
   const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& n) {
     return n.compare(family, Qt::CaseInsensitive) == 0;
   });
   const qsizetype same = found == names.cend() ? -1 : found - names.cbegin();
   if (same > 0) names.move(same, 0);
-  if (same < 0 && QFontDatabase::hasFamily(family)) names.prepend(family);
+  if (same < 0 && ListedFamily(family, config)) names.prepend(family);
   known.insert(family, names);
   return names;
 }
@@ -113,14 +140,14 @@ FontConfigPreload::FontConfigPreload(QStringList uiCandidates, QStringList famil
     // is looked up next, since the buttons default to it.
     QString face;
     for (const QString& candidate : ui) {
-      const QStringList names = ConfigSubstitute(candidate);
+      const QStringList names = ConfigLookup(candidate).names;
       const bool installed = names.contains(candidate, Qt::CaseInsensitive);
       face = installed || names.isEmpty() ? candidate : names.front();
       if (installed) break;
     }
-    if (!face.isEmpty()) ConfigSubstitute(face);
+    if (!face.isEmpty()) ConfigLookup(face);
     for (const QString& family : families)
-      if (!family.isEmpty()) ConfigSubstitute(family);
+      if (!family.isEmpty()) ConfigLookup(family);
   });
 #else
   Q_UNUSED(uiCandidates);
