@@ -99,7 +99,7 @@ bool DrawStretchedPanel(QPainter& p, const QStyleOptionButton& option, const QWi
       w->style()->drawControl(QStyle::CE_PushButtonBevel, &at, &ip, w);
     }
     if (!SameAcrossMiddle(image)) image = QImage();
-    it = panels.insert(key, Panel{image});
+    it = panels.insert(key, Panel{image, {}});
   }
   if (it->image.isNull()) return false;
   auto stretched = it->byWidth.find(r.width());
