@@ -44,6 +44,10 @@
 # from a private copy (with a link to the build's resources) whose settings are removed
 # before every run; an installed one keeps them under the fresh XDG_CONFIG_HOME.
 #
+# Ratios: of the medians, and for the content time also the median over the rounds of
+# kobarin's time over the other program's in the same round (the machine drifts between
+# rounds more than the programs differ).
+#
 # procs: the processes of the run after the start, the program and what it or the bus
 # started for it (the accessibility registry, for instance).
 #
@@ -381,10 +385,29 @@ ratio() {
   case "$2$3" in *-*) return ;; esac
   [ -n "$2" ] && [ -n "$3" ] && awk -v a="$2" -v b="$3" -v l="$1" 'BEGIN { printf "%s: %.2f\n", l, a / b }'
 }
+# paired_ratio LABEL A B: the median over the rounds of A's content time over B's, both
+# run one after the other: the machine's drift between rounds, larger here than the
+# difference between the programs, falls out of it.
+paired_ratio() {
+  paste -d' ' "$WORK/res.$2" "$WORK/res.$3" |
+    awk '$1 == 1 && $6 != "-" && $7 == 1 && $12 != "-" { print $6 / $12 }' | sort -g |
+    awk -v l="$1" '{ r[NR] = $1 } END {
+      if (NR == 0) exit
+      m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+      printf "%s: %.2f (%d rounds, half of them within %.2f-%.2f)\n", l, m, NR,
+        r[int((NR + 3) / 4)], r[int((3 * NR + 3) / 4)]
+    }'
+}
 if [ -n "${MAP_MED[kobarin]:-}" ]; then
   ratio "kobarin / empty Qt window, map (median)" "${MAP_MED[kobarin]}" "${MAP_MED[empty Qt window]:-}"
   ratio "kobarin / label Qt window, content (median)" "${CONTENT_MED[kobarin]}" \
     "${CONTENT_MED[label Qt window]:-}"
+  for i in "${!CMDS[@]}"; do
+    case "${NAMES[$i]}" in
+      kobarin | "empty Qt window" | "kobarin#"*) ;;
+      *) paired_ratio "kobarin / ${NAMES[$i]}, content (median of the rounds)" 0 "$i" ;;
+    esac
+  done
   [ -n "${RSS_MED[label Qt window]:-}" ] && [ "${RSS_MED[kobarin]}" != - ] &&
     awk -v a="${RSS_MED[kobarin]}" -v b="${RSS_MED[label Qt window]}" \
       'BEGIN { printf "kobarin - label Qt window, RSS (median): %+.1f MiB\n", a - b }'
