@@ -103,9 +103,11 @@ bool DrawStretchedPanel(QPainter& p, const QStyleOptionButton& option, const QWi
   }
   if (it->image.isNull()) return false;
   auto stretched = it->byWidth.find(r.width());
-  if (stretched == it->byWidth.end())
+  if (stretched == it->byWidth.end()) {
+    if (it->byWidth.size() > 32) it->byWidth.clear();  // a window resized through many widths
     stretched = it->byWidth.insert(
         r.width(), r.width() == it->image.width() ? it->image : Stretched(it->image, r.width()));
+  }
   p.drawImage(r.topLeft(), *stretched);
   return true;
 }
