@@ -122,6 +122,21 @@ static int DescendsFrom(long pid, long root) {
   return 0;
 }
 
+/* Pictures and when each was first on screen; the last one is the finished window. */
+enum { kMaxSeen = 20000 };
+static unsigned long long hashes[kMaxSeen];
+static double times[kMaxSeen];
+static int seen = 0;
+
+/* Notes picture `h` (0: none could be read) shown from `at`, unless it is the last one. */
+static void NotePicture(unsigned long long h, double at) {
+  if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
+    hashes[seen] = h;
+    times[seen] = at;
+    ++seen;
+  }
+}
+
 int main(int argc, char** argv) {
   int timeoutMs = 30000;
   int settleMs = 0;
@@ -205,11 +220,6 @@ int main(int argc, char** argv) {
   }
   double contentMs = -1;
   if (mapMs >= 0 && settleMs > 0) {
-    /* Pictures and when each was first on screen; the last one is the finished window. */
-    enum { kMaxSeen = 20000 };
-    static unsigned long long hashes[kMaxSeen];
-    static double times[kMaxSeen];
-    int seen = 0;
     const double until = t0 + mapMs + settleMs;
     int damageEvent = 0, damageError = 0;
     const int useDamage = !pollOnly && XDamageQueryExtension(d, &damageEvent, &damageError);
@@ -253,11 +263,7 @@ int main(int argc, char** argv) {
             if (at > lastChange) lastChange = at;
             changeArrived = NowMs();
           }
-          if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
-            hashes[seen] = h;
-            times[seen] = stamp - t0;
-            ++seen;
-          }
+          NotePicture(h, stamp - t0);
           continue;
         }
         const double wait = unread ? changeArrived + kQuietMs - NowMs() : until - NowMs();
@@ -270,11 +276,7 @@ int main(int argc, char** argv) {
     } else {
       while (NowMs() < until) {
         const unsigned long long h = WindowPictureHash(d, mapped);
-        if (h && (seen == 0 || hashes[seen - 1] != h) && seen < kMaxSeen) {
-          hashes[seen] = h;
-          times[seen] = NowMs() - t0;
-          ++seen;
-        }
+        NotePicture(h, NowMs() - t0);
         struct timespec pause = {0, 1000000};
         nanosleep(&pause, NULL);
       }

@@ -70,11 +70,14 @@ Substitution ConfigLookup(const QString& family) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  FcPattern* plain = SubstitutedPattern(name, nullptr);
-  FcChar8* first = nullptr;
-  if (FcPatternGetString(plain, FC_FAMILY, 0, &first) == FcResultMatch)
-    out.alias = QString::fromUtf8(reinterpret_cast<const char*>(first));
-  FcPatternDestroy(plain);
+  // Only a family its own faces do not name is looked for in Qt's list.
+  if (!out.names.contains(family, Qt::CaseInsensitive)) {
+    FcPattern* plain = SubstitutedPattern(name, nullptr);
+    FcChar8* first = nullptr;
+    if (FcPatternGetString(plain, FC_FAMILY, 0, &first) == FcResultMatch)
+      out.alias = QString::fromUtf8(reinterpret_cast<const char*>(first));
+    FcPatternDestroy(plain);
+  }
   const std::lock_guard<std::mutex> hold(lock);
   known.insert(family, out);
   return out;
