@@ -13,12 +13,18 @@
 
 namespace kobarin {
 
-// Runs `work` once, after `w` has drawn its first frame; at once (from the event loop)
-// when the window is not shown, and after `latest` ms whatever happens.
+// Runs `work` once, after `w` has drawn its first frame and the exposes that came with the
+// map have been answered; at once (from the event loop) when the window is not shown, and
+// after `latest` ms whatever happens.
 inline void AfterFirstFrame(QWidget& w, std::function<void()> work, int latest = 2000) {
+  constexpr int kSettleMs = 30;
   class Watch : public QObject {
    public:
-    Watch(QObject* parent, std::function<void()> work) : QObject(parent), work_(std::move(work)) {}
+    Watch(QObject* parent, std::function<void()> work) : QObject(parent), work_(std::move(work)) {
+      settle_.setSingleShot(true);
+      settle_.setInterval(kSettleMs);
+      connect(&settle_, &QTimer::timeout, this, [this] { Run(); });
+    }
     void Run() {
       if (!work_) return;
       const std::function<void()> work = std::move(work_);
@@ -29,14 +35,17 @@ inline void AfterFirstFrame(QWidget& w, std::function<void()> work, int latest =
       work();
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-      // The expose is painted and flushed before the event loop runs the next timer.
-      if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed())
-        QTimer::singleShot(0, this, [this] { Run(); });
+      // A map brings more than one expose (Qt's own at the map notice, the server's, a
+      // window manager's): each one shows the frame again, and work run between them (the
+      // store's sync to disk, the icon) would hold the next one up. So the work waits until
+      // the exposes have stopped for a moment.
+      if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) settle_.start();
       return false;
     }
 
    private:
     std::function<void()> work_;
+    QTimer settle_;
   };
   auto* watch = new Watch(&w, std::move(work));
   QWindow* handle = w.isVisible() ? w.windowHandle() : nullptr;

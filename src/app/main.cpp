@@ -19,6 +19,7 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "StartupOptions.h"
+#include "StartupThread.h"
 #include "Translation.h"
 
 using namespace kobarin;
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   mallopt(M_ARENA_MAX, 1);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
+  // On a Wayland desktop the X11 server of the session keeps window positions, snapping,
+  // skin shapes and staying on top working.
+  if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "xcb", 0);
   std::string commandError;
   const std::string command = InstanceCommand(args, commandError);
   if (!commandError.empty()) {
@@ -54,10 +59,6 @@ int main(int argc, char** argv) {
   if (!claimed && command.empty() && RefuseSecondInstance(*store, args) &&
       RaiseRunningInstance(socketPath))
     return 0;
-  // On a Wayland desktop the X11 server of the session keeps window positions, snapping,
-  // skin shapes and staying on top working.
-  if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "xcb", 0);
 
   // The interface language: the override of this executable, set on the first start
   // (written once the window is up: the disk need not hold up the first frame).
@@ -68,9 +69,15 @@ int main(int argc, char** argv) {
                        (language.size() >= 2 && (language[0] == 'E' || language[0] == 'e') &&
                         (language[1] == 'N' || language[1] == 'n'));
 
-  // The font configuration is read while the application and the style are made, and the
-  // faces the window will ask for are found.
-  FontConfigPreload fontConfig(UiFontCandidates(english), StoredFontFamilies(*store));
+  // While the application and the style are made, another thread reads the font
+  // configuration and finds the faces the window will ask for, then maps the heap pages the
+  // window and its first frame will take.
+  StartupThread startup({
+      [ui = UiFontCandidates(english), families = StoredFontFamilies(*store)] {
+        PreloadFontConfig(ui, families);
+      },
+      [] { WarmHeap(std::size_t{1} << 20); },
+  });
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
   app.setQuitOnLastWindowClosed(true);
@@ -97,7 +104,7 @@ int main(int argc, char** argv) {
 
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
-  fontConfig.Wait();
+  startup.Wait();
   TKobarinMainForm form(std::move(store), qargs, english);
   if (const std::string tool = ToolSwitch(args); !tool.empty()) {
     form.OpenToolAlone(tool);

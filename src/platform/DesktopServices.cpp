@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "IniStore.h"
 #include "Paths.h"
@@ -132,6 +133,36 @@ void FlushToDisplay() {
 void TrimWorkingSet() {
 #ifdef __GLIBC__
   malloc_trim(0);
+#endif
+}
+
+void WarmHeap(std::size_t bytes) {
+#ifdef __GLIBC__
+  // Blocks well below the size the C library maps apart, so they come from the heap.
+  constexpr std::size_t kBlock = 32 * 1024;
+  constexpr std::size_t kPage = 4096;
+  std::vector<void*> blocks;
+  blocks.reserve(bytes / kBlock + 1);
+  for (std::size_t n = 0; n < bytes; n += kBlock) {
+    auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+    if (!block) break;
+    for (std::size_t i = 0; i < kBlock; i += kPage) block[i] = 0;
+    blocks.push_back(const_cast<char*>(block));
+  }
+  if (blocks.size() < 2) {
+    for (void* b : blocks) std::free(b);
+    return;
+  }
+  // Freed memory that reaches the top of the heap goes back to the system at once: the
+  // last block, shrunk in place, stays allocated above the others. It is freed with the
+  // next warming, or never: a few bytes.
+  static void* cap = nullptr;
+  std::free(cap);
+  cap = std::realloc(blocks.back(), 16);
+  blocks.pop_back();
+  for (void* b : blocks) std::free(b);
+#else
+  (void)bytes;
 #endif
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,12 @@ bool WindowManagerFrame(unsigned long window, int& left, int& top, int& right, i
 
 // Gives unused heap memory back to the system (the working set trim on deactivation).
 void TrimWorkingSet();
+
+// Takes the first touch of `bytes` of new heap on the calling thread and leaves the memory
+// free in the heap: the next allocations of any thread find their pages mapped. A page's
+// first touch costs tens of microseconds on a virtual machine, and a window's first frame
+// takes a few hundred new pages. TrimWorkingSet() gives back what is still unused.
+void WarmHeap(std::size_t bytes);
 
 // Sends what the program has asked of the display server so far (a painted frame among it)
 // at once, rather than when the event loop next waits.

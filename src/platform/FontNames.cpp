@@ -133,25 +133,23 @@ QFont FontOfStoredFamily(const QString& family) {
   return QFont(names.isEmpty() ? family : names.front());
 }
 
-FontConfigPreload::FontConfigPreload(QStringList uiCandidates, QStringList families) {
+void PreloadFontConfig(const QStringList& uiCandidates, const QStringList& families) {
 #ifdef KOBARIN_HAVE_FONTCONFIG
   // Qt's own start of fontconfig finds the configuration made and goes on from there.
-  thread_ = std::thread([ui = std::move(uiCandidates), families = std::move(families)] {
-    FcInit();
-    // Each lookup is a match over every installed font: done here, they cost the window
-    // nothing. The interface takes the first candidate installed, else the last; its face
-    // is looked up next, since the buttons default to it.
-    QString face;
-    for (const QString& candidate : ui) {
-      const QStringList names = ConfigLookup(candidate).names;
-      const bool installed = names.contains(candidate, Qt::CaseInsensitive);
-      face = installed || names.isEmpty() ? candidate : names.front();
-      if (installed) break;
-    }
-    if (!face.isEmpty()) ConfigLookup(face);
-    for (const QString& family : families)
-      if (!family.isEmpty()) ConfigLookup(family);
-  });
+  FcInit();
+  // Each lookup is a match over every installed font: done here, they cost the window
+  // nothing. The interface takes the first candidate installed, else the last; its face
+  // is looked up next, since the buttons default to it.
+  QString face;
+  for (const QString& candidate : uiCandidates) {
+    const QStringList names = ConfigLookup(candidate).names;
+    const bool installed = names.contains(candidate, Qt::CaseInsensitive);
+    face = installed || names.isEmpty() ? candidate : names.front();
+    if (installed) break;
+  }
+  if (!face.isEmpty()) ConfigLookup(face);
+  for (const QString& family : families)
+    if (!family.isEmpty()) ConfigLookup(family);
 #else
   Q_UNUSED(uiCandidates);
   Q_UNUSED(families);

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <thread>
 
 namespace kobarin {
 
@@ -22,24 +21,11 @@ bool IsInstalledFamily(const QString& family);
 // A font of the stored family, drawn by the face that stands in for it.
 QFont FontOfStoredFamily(const QString& family);
 
-// Reads the desktop's font configuration on a thread of its own while the start goes on
-// (its files take longer to read than anything else of the start), then finds the faces
-// the window will ask for: the first of `uiCandidates` installed (else the last) and the
-// face standing in for it, and those of `families`. Wait() before the first font is looked
-// up; the destructor waits too. What it found is only known sooner: a name it missed is
-// looked up when asked, as without it.
-class FontConfigPreload {
- public:
-  explicit FontConfigPreload(QStringList uiCandidates = {}, QStringList families = {});
-  ~FontConfigPreload() { Wait(); }
-  FontConfigPreload(const FontConfigPreload&) = delete;
-  FontConfigPreload& operator=(const FontConfigPreload&) = delete;
-  void Wait() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
+// Reads the desktop's font configuration (its files take longer to read than anything else
+// of the start), then finds the faces the window will ask for: the first of `uiCandidates`
+// installed (else the last) and the face standing in for it, and those of `families`. Run
+// on a thread of its own while the start goes on: what it finds is only known sooner, and a
+// name it missed is looked up when asked, as without it.
+void PreloadFontConfig(const QStringList& uiCandidates, const QStringList& families);
 
 }  // namespace kobarin

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include "FirstFrame.h"
 #include "IniStore.h"
 #include "KobarinMain.h"
 #include "Skin.h"
@@ -72,6 +74,29 @@ class StartupTest : public QObject {
     form.ClearRestartFlag();
     QVERIFY(QFile::exists(path));
     QVERIFY(!IniStore(path.toStdString()).ReadBool("Option", "notDeterrenceDoubleAP", true));
+  }
+
+  // A map brings several exposes; the work after the first frame (the store's sync to disk)
+  // waits until they have stopped, so that it holds none of them up.
+  void afterFirstFrameWaitsForTheExposesToStop() {
+    QWidget w;
+    w.resize(120, 80);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QElapsedTimer clock;
+    qint64 ranAt = -1;
+    AfterFirstFrame(w, [&] { ranAt = clock.elapsed(); });
+    clock.start();
+    qint64 lastExpose = 0;
+    for (int i = 0; i < 8; ++i) {  // an expose every 10 ms
+      QExposeEvent expose(QRegion(0, 0, 120, 80));
+      QCoreApplication::sendEvent(w.windowHandle(), &expose);
+      lastExpose = clock.elapsed();
+      QCOMPARE(ranAt, qint64(-1));
+      QTest::qWait(10);
+    }
+    QTRY_VERIFY(ranAt >= 0);
+    QVERIFY2(ranAt >= lastExpose + 25, qPrintable(QString::number(ranAt - lastExpose)));
   }
 
   void skinThatKilledTheLastStartIsNotRetried() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "DesktopServices.h"
 #include "IniStore.h"
@@ -309,6 +313,51 @@ TEST_F(DesktopFiles, ReadyReportGoesOnceToTheWaitingSocket) {
   EXPECT_LT(accept(fd, nullptr, nullptr), 0);
   close(fd);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// Small blocks as a window takes them, touched as it fills them: the page faults it takes.
+long FaultsOfAllocating(std::size_t bytes, std::vector<void*>& kept) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
+  for (std::size_t n = 0; n < bytes; n += 2000) {
+    auto* p = static_cast<char*>(std::malloc(2000));
+    std::memset(p, 1, 2000);
+    kept.push_back(p);
+  }
+  getrusage(RUSAGE_THREAD, &after);
+  return after.ru_minflt - before.ru_minflt;
+}
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// Warmed on another thread, as at start (one heap for all threads, as the program sets
+// it): the window's thread then finds the pages mapped, and what it did not use goes back
+// with the trim.
+TEST(WarmHeap, LaterAllocationsOfAnyThreadFindTheirPagesMapped) {
+  mallopt(M_ARENA_MAX, 1);
+  TrimWorkingSet();
+  std::vector<void*> cold;
+  const long coldFaults = FaultsOfAllocating(512 * 1024, cold);
+  for (void* p : cold) std::free(p);
+  TrimWorkingSet();
+  const long rssBefore = ResidentKiB();
+
+  std::thread([] { WarmHeap(std::size_t{1} << 20); }).join();
+  EXPECT_GE(ResidentKiB() - rssBefore, 768);  // the pages are there
+  std::vector<void*> warm;
+  const long warmFaults = FaultsOfAllocating(512 * 1024, warm);
+  EXPECT_GE(coldFaults, 100);  // 128 pages, less what the heap had free
+  EXPECT_LE(warmFaults, coldFaults / 8);
+  for (void* p : warm) std::free(p);
+  TrimWorkingSet();
+  EXPECT_LE(ResidentKiB() - rssBefore, 128);
+}
+#endif
 
 TEST(NoDisplay, EveryDisplayServiceIsAHarmlessNoOp) {
   unsetenv("DISPLAY");

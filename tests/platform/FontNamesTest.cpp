@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "FontNames.h"
+#include "StartupThread.h"
 
 using namespace kobarin;
 
@@ -43,7 +44,7 @@ class FontNamesTest : public QObject {
                    QStringLiteral("IPAPGothic"), QStringLiteral("Tahoma")};
     QStringList stored{QStringLiteral("Arial"), QStringLiteral("NoSuchFontAnywhere"), QString(),
                        QStringLiteral("Tahoma")};
-    FontConfigPreload preload(ui, stored);
+    StartupThread preload({[&] { PreloadFontConfig(ui, stored); }});
     // Asked while the thread may be answering the same names.
     QStringList early;
     for (const Case& c : cases) early << InstalledFaceNames(QLatin1String(c.name)).value(0);
