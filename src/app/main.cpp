@@ -31,10 +31,6 @@ int main(int argc, char** argv) {
   mallopt(M_ARENA_MAX, 1);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  // On a Wayland desktop the X11 server of the session keeps window positions, snapping,
-  // skin shapes and staying on top working.
-  if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "xcb", 0);
   std::string commandError;
   const std::string command = InstanceCommand(args, commandError);
   if (!commandError.empty()) {
@@ -59,6 +55,10 @@ int main(int argc, char** argv) {
   if (!claimed && command.empty() && RefuseSecondInstance(*store, args) &&
       RaiseRunningInstance(socketPath))
     return 0;
+  // On a Wayland desktop the X11 server of the session keeps window positions, snapping,
+  // skin shapes and staying on top working.
+  if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "xcb", 0);
 
   // The interface language: the override of this executable, set on the first start
   // (written once the window is up: the disk need not hold up the first frame).
