@@ -71,12 +71,11 @@ int main(int argc, char** argv) {
 
   // While the application and the style are made, another thread reads the font
   // configuration and finds the faces the window will ask for, then maps the heap pages the
-  // window and its first frame will take.
+  // window and its first frame will take, until the window is made.
   StartupThread startup({
-      [ui = UiFontCandidates(english), families = StoredFontFamilies(*store)] {
-        PreloadFontConfig(ui, families);
-      },
-      [] { WarmHeap(std::size_t{1} << 20); },
+      [ui = UiFontCandidates(english), families = StoredFontFamilies(*store)](
+          const std::atomic<bool>&) { PreloadFontConfig(ui, families); },
+      [](const std::atomic<bool>& stop) { WarmHeap(std::size_t{1} << 20, &stop); },
   });
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Kobarin"));
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
 
   QStringList qargs;
   for (const auto& a : args) qargs << QString::fromStdString(a);
-  startup.Wait();
+  startup.Finish();
   TKobarinMainForm form(std::move(store), qargs, english);
   if (const std::string tool = ToolSwitch(args); !tool.empty()) {
     form.OpenToolAlone(tool);
@@ -114,6 +113,7 @@ int main(int argc, char** argv) {
     form.StartMinimized();
   } else {
     form.show();
+    PrepareFirstFrame(form);
   }
   if (command.rfind("show ", 0) == 0) form.InstanceRequest(QString::fromStdString(command));
 

@@ -5,19 +5,24 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <malloc.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QBackingStore>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QWidget>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,13 +135,31 @@ void FlushToDisplay() {
 #endif
 }
 
+void PrepareFirstFrame(QWidget& w) {
+  QBackingStore* store = w.isVisible() ? w.backingStore() : nullptr;
+  if (!store) return;
+  // Qt sizes its store at the first paint all the same; with the size already right the
+  // paint keeps the same image and still draws the whole window, marked dirty by show().
+  if (store->size() != w.size()) store->resize(w.size());
+  const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+  if (!image || image->isNull()) return;
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) +
+                   static_cast<std::uintptr_t>(image->sizeInBytes());
+  // Older kernels refuse the advice: the paint then touches the pages itself, as before.
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
 void TrimWorkingSet() {
 #ifdef __GLIBC__
   malloc_trim(0);
 #endif
 }
 
-void WarmHeap(std::size_t bytes) {
+void WarmHeap(std::size_t bytes, const std::atomic<bool>* stop) {
 #ifdef __GLIBC__
   // Blocks well below the size the C library maps apart, so they come from the heap.
   constexpr std::size_t kBlock = 32 * 1024;
@@ -144,6 +167,7 @@ void WarmHeap(std::size_t bytes) {
   std::vector<void*> blocks;
   blocks.reserve(bytes / kBlock + 1);
   for (std::size_t n = 0; n < bytes; n += kBlock) {
+    if (stop && stop->load(std::memory_order_relaxed)) break;
     auto* block = static_cast<volatile char*>(std::malloc(kBlock));
     if (!block) break;
     for (std::size_t i = 0; i < kBlock; i += kPage) block[i] = 0;
@@ -163,6 +187,7 @@ void WarmHeap(std::size_t bytes) {
   for (void* b : blocks) std::free(b);
 #else
   (void)bytes;
+  (void)stop;
 #endif
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "VirtualKey.h"
+
+class QWidget;
 
 namespace kobarin {
 
@@ -61,8 +64,14 @@ void TrimWorkingSet();
 // Takes the first touch of `bytes` of new heap on the calling thread and leaves the memory
 // free in the heap: the next allocations of any thread find their pages mapped. A page's
 // first touch costs tens of microseconds on a virtual machine, and a window's first frame
-// takes a few hundred new pages. TrimWorkingSet() gives back what is still unused.
-void WarmHeap(std::size_t bytes);
+// takes a few hundred new pages. TrimWorkingSet() gives back what is still unused. Ends
+// early, with what it has warmed, once `stop` turns true.
+void WarmHeap(std::size_t bytes, const std::atomic<bool>* stop = nullptr);
+
+// Makes the image the shown top-level `w` is first drawn into, at the window's size, and maps
+// its pages in one call: the paint then finds them mapped instead of taking a first touch
+// for each page. Without a backing store (not shown, a GL window) it does nothing.
+void PrepareFirstFrame(QWidget& w);
 
 // Sends what the program has asked of the display server so far (a painted frame among it)
 // at once, rather than when the event loop next waits.

@@ -2,10 +2,10 @@
 
 namespace kobarin {
 
-StartupThread::StartupThread(std::vector<std::function<void()>> steps) {
-  thread_ = std::thread([steps = std::move(steps)] {
+StartupThread::StartupThread(std::vector<Step> steps) {
+  thread_ = std::thread([this, steps = std::move(steps)] {
     for (const auto& step : steps)
-      if (step) step();
+      if (step) step(stop_);
   });
 }
 

@@ -1,10 +1,12 @@
 // What the start leaves until the window is up must still happen: the window takes the
 // program icon set after it is shown, and the flag a restart leaves behind is cleared on
 // disk once the event loop runs. A start that died putting up its skin is not repeated.
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "DesktopServices.h"
 #include "FirstFrame.h"
 #include "IniStore.h"
 #include "KobarinMain.h"
@@ -97,6 +100,31 @@ class StartupTest : public QObject {
     }
     QTRY_VERIFY(ranAt >= 0);
     QVERIFY2(ranAt >= lastExpose + 25, qPrintable(QString::number(ranAt - lastExpose)));
+  }
+
+  // The image of the first frame is made and mapped before the paint, and the paint still
+  // draws the whole window into it.
+  void firstFrameImageMadeAndMappedBeforeThePaint() {
+    TKobarinMainForm form(std::make_unique<IniStore>(StoreWith("frame.ini", {})), QStringList{});
+    form.show();
+    QBackingStore* store = form.backingStore();
+    QVERIFY(store);
+    QVERIFY(store->size() != form.size());  // Qt would make it at the first paint
+    PrepareFirstFrame(form);
+    QCOMPARE(store->size(), form.size());
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    QVERIFY(image && !image->isNull());
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) + image->sizeInBytes();
+    std::vector<unsigned char> resident((end - first + page - 1) / page);
+    QCOMPARE(mincore(reinterpret_cast<void*>(first), end - first, resident.data()), 0);
+    for (unsigned char r : resident) QVERIFY(r & 1);
+
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(image->convertToFormat(QImage::Format_RGB32),
+                 form.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(dynamic_cast<const QImage*>(store->paintDevice()), image);  // drawn into that one
   }
 
   void skinThatKilledTheLastStartIsNotRetried() {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 
 #include "DesktopServices.h"
 #include "IniStore.h"
+#include "StartupThread.h"
 #include "TestFiles.h"
 
 #ifdef KOBARIN_HAVE_X11
@@ -356,6 +359,40 @@ TEST(WarmHeap, LaterAllocationsOfAnyThreadFindTheirPagesMapped) {
   for (void* p : warm) std::free(p);
   TrimWorkingSet();
   EXPECT_LE(ResidentKiB() - rssBefore, 128);
+}
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// The window's thread must not wait for the warming: finishing the start-up thread ends a
+// warming step where it is, while a step whose result is used still runs to its end.
+TEST(StartupThread, FinishEndsTheWarmingAndLetsTheOtherStepsComplete) {
+  mallopt(M_ARENA_MAX, 1);
+  TrimWorkingSet();
+  const long peakBefore = PeakResidentKiB();
+  std::atomic<bool> warming{false};
+  bool lookedUp = false;
+  {
+    StartupThread startup({
+        [&](const std::atomic<bool>&) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          lookedUp = true;
+        },
+        [&](const std::atomic<bool>& stop) {
+          warming = true;
+          WarmHeap(std::size_t{4} << 30, &stop);  // far more than it may take
+        },
+    });
+    while (!warming) std::this_thread::yield();
+    startup.Finish();
+  }
+  EXPECT_TRUE(lookedUp);
+  EXPECT_LT(PeakResidentKiB() - peakBefore, 1L << 20);  // well below the 4 GiB asked
+  TrimWorkingSet();
 }
 #endif
 

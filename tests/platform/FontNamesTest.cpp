@@ -44,11 +44,11 @@ class FontNamesTest : public QObject {
                    QStringLiteral("IPAPGothic"), QStringLiteral("Tahoma")};
     QStringList stored{QStringLiteral("Arial"), QStringLiteral("NoSuchFontAnywhere"), QString(),
                        QStringLiteral("Tahoma")};
-    StartupThread preload({[&] { PreloadFontConfig(ui, stored); }});
+    StartupThread preload({[&](const std::atomic<bool>&) { PreloadFontConfig(ui, stored); }});
     // Asked while the thread may be answering the same names.
     QStringList early;
     for (const Case& c : cases) early << InstalledFaceNames(QLatin1String(c.name)).value(0);
-    preload.Wait();
+    preload.Finish();
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
       const Case& c = cases[i];
       const QString name = QLatin1String(c.name);
