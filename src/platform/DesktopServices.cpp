@@ -19,6 +19,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -166,13 +167,26 @@ void WarmHeap(std::size_t bytes, const std::atomic<bool>* stop) {
   constexpr std::size_t kPage = 4096;
   std::vector<void*> blocks;
   blocks.reserve(bytes / kBlock + 1);
-  for (std::size_t n = 0; n < bytes; n += kBlock) {
-    if (stop && stop->load(std::memory_order_relaxed)) break;
-    auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+  const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  for (std::size_t n = 0; n < bytes && !stopped(); n += kBlock) {
+    void* block = std::malloc(kBlock);
     if (!block) break;
-    for (std::size_t i = 0; i < kBlock; i += kPage) block[i] = 0;
-    blocks.push_back(const_cast<char*>(block));
+    blocks.push_back(block);
   }
+  // The blocks lie side by side at the top of the heap: their pages are mapped in one call,
+  // a fraction of the time of a first touch for each. Touched one by one where that cannot be.
+  bool mapped = false;
+#ifdef MADV_POPULATE_WRITE
+  if (!blocks.empty()) {
+    const auto [low, high] = std::minmax_element(blocks.begin(), blocks.end());
+    const auto begin = reinterpret_cast<std::uintptr_t>(*low) & ~(kPage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(*high) + kBlock;
+    mapped = end - begin <= 2 * blocks.size() * kBlock &&
+             madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+  }
+#endif
+  for (std::size_t b = 0; !mapped && b < blocks.size() && !stopped(); ++b)
+    for (std::size_t i = 0; i < kBlock; i += kPage) static_cast<volatile char*>(blocks[b])[i] = 0;
   if (blocks.size() < 2) {
     for (void* b : blocks) std::free(b);
     return;
