@@ -331,11 +331,15 @@ long FaultsOfAllocating(std::size_t bytes, std::vector<void*>& kept) {
   return after.ru_minflt - before.ru_minflt;
 }
 
-long ResidentKiB() {
+// A figure of /proc/self/status in KiB: "VmRSS:" (resident now), "VmHWM:" (its peak).
+long StatusKiB(const std::string& key) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
   return -1;
+}
+long ResidentKiB() {
+  return StatusKiB("VmRSS:");
 }
 
 // Warmed on another thread, as at start (one heap for all threads, as the program sets
@@ -361,19 +365,12 @@ TEST(WarmHeap, LaterAllocationsOfAnyThreadFindTheirPagesMapped) {
   EXPECT_LE(ResidentKiB() - rssBefore, 128);
 }
 
-long PeakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
 // The window's thread must not wait for the warming: finishing the start-up thread ends a
 // warming step where it is, while a step whose result is used still runs to its end.
 TEST(StartupThread, FinishEndsTheWarmingAndLetsTheOtherStepsComplete) {
   mallopt(M_ARENA_MAX, 1);
   TrimWorkingSet();
-  const long peakBefore = PeakResidentKiB();
+  const long peakBefore = StatusKiB("VmHWM:");
   std::atomic<bool> warming{false};
   bool lookedUp = false;
   {
@@ -391,7 +388,7 @@ TEST(StartupThread, FinishEndsTheWarmingAndLetsTheOtherStepsComplete) {
     startup.Finish();
   }
   EXPECT_TRUE(lookedUp);
-  EXPECT_LT(PeakResidentKiB() - peakBefore, 1L << 20);  // well below the 4 GiB asked
+  EXPECT_LT(StatusKiB("VmHWM:") - peakBefore, 1L << 20);  // well below the 4 GiB asked
   TrimWorkingSet();
 }
 #endif
