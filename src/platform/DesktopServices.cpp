@@ -137,6 +137,10 @@ void FlushToDisplay() {
 }
 
 void PrepareFirstFrame(QWidget& w) {
+  // Only stores known to make their image when sized (X11's, and the offscreen one of the
+  // tests): Wayland's has no buffer before its first paint and must not be asked for one.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")) return;
   QBackingStore* store = w.isVisible() ? w.backingStore() : nullptr;
   if (!store) return;
   // Qt sizes its store at the first paint all the same; with the size already right the

@@ -70,7 +70,8 @@ void WarmHeap(std::size_t bytes, const std::atomic<bool>* stop = nullptr);
 
 // Makes the image the shown top-level `w` is first drawn into, at the window's size, and maps
 // its pages in one call: the paint then finds them mapped instead of taking a first touch
-// for each page. Without a backing store (not shown, a GL window) it does nothing.
+// for each page. Without a backing store (not shown, a GL window), or on a platform other
+// than X11 (and the offscreen one), it does nothing.
 void PrepareFirstFrame(QWidget& w);
 
 // Sends what the program has asked of the display server so far (a painted frame among it)
