@@ -117,6 +117,21 @@ bool WaitReady(int listenFd, int timeoutMs) {
   }
 }
 
+// Maps the pages of [data, data + size) for writing in one call, a fraction of the time of a
+// first touch for each; false where the kernel cannot (the pages are then touched as used).
+bool MapPagesNow(const void* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+  return madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)data;
+  (void)size;
+  return false;
+#endif
+}
+
 }  // namespace
 
 bool WaylandSession() {
@@ -147,15 +162,8 @@ void PrepareFirstFrame(QWidget& w) {
   // paint keeps the same image and still draws the whole window, marked dirty by show().
   if (store->size() != w.size()) store->resize(w.size());
   const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-  if (!image || image->isNull()) return;
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) +
-                   static_cast<std::uintptr_t>(image->sizeInBytes());
-  // Older kernels refuse the advice: the paint then touches the pages itself, as before.
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
+  if (image && !image->isNull())
+    MapPagesNow(image->constBits(), static_cast<std::size_t>(image->sizeInBytes()));
 }
 
 void TrimWorkingSet() {
@@ -177,18 +185,15 @@ void WarmHeap(std::size_t bytes, const std::atomic<bool>* stop) {
     if (!block) break;
     blocks.push_back(block);
   }
-  // The blocks lie side by side at the top of the heap: their pages are mapped in one call,
-  // a fraction of the time of a first touch for each. Touched one by one where that cannot be.
+  // The blocks lie side by side at the top of the heap: their pages are mapped in one call.
+  // Touched one by one where that cannot be.
   bool mapped = false;
-#ifdef MADV_POPULATE_WRITE
   if (!blocks.empty()) {
     const auto [low, high] = std::minmax_element(blocks.begin(), blocks.end());
-    const auto begin = reinterpret_cast<std::uintptr_t>(*low) & ~(kPage - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(*high) + kBlock;
-    mapped = end - begin <= 2 * blocks.size() * kBlock &&
-             madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+    const std::size_t span =
+        reinterpret_cast<std::uintptr_t>(*high) + kBlock - reinterpret_cast<std::uintptr_t>(*low);
+    mapped = span <= 2 * blocks.size() * kBlock && MapPagesNow(*low, span);
   }
-#endif
   for (std::size_t b = 0; !mapped && b < blocks.size() && !stopped(); ++b)
     for (std::size_t i = 0; i < kBlock; i += kPage) static_cast<volatile char*>(blocks[b])[i] = 0;
   if (blocks.size() < 2) {
